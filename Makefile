@@ -1,0 +1,60 @@
+# Starveil: `make run` and `make test` do all the set-up on a fresh Debian or Ubuntu machine.
+BUILD   ?= build
+ASAN    ?= build-asan
+BENCHB  ?= build-bench
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+SUDO    := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Debian packages: building and playing, testing (window under Xvfb, sound checks), benchmarks.
+DEPS       = cmake g++ make pkg-config libgtest-dev nlohmann-json3-dev libstb-dev \
+             libsdl2-dev libgles-dev libegl-dev libopenal-dev
+TEST_DEPS  = xvfb xauth mesa-utils libgl1-mesa-dri imagemagick x11-apps xdotool sox
+BENCH_DEPS = libbenchmark-dev libbox2d-dev
+
+.PHONY: all run test bench deps test-deps bench-deps build build-asan clean
+
+all: build
+
+# Installs only what is missing (apt-get, with sudo when not root).
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+endef
+
+deps:
+	$(call install_missing,$(DEPS))
+
+test-deps: deps
+	$(call install_missing,$(TEST_DEPS))
+
+bench-deps: deps
+	$(call install_missing,$(BENCH_DEPS) $(TEST_DEPS))
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DSTARVEIL_SANITIZE=ON -DSTARVEIL_DESKTOP=OFF
+	cmake --build $(ASAN) -j $(JOBS)
+
+run: build
+	./$(BUILD)/starveil
+
+# Every test in the release build, then the unit tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+test: test-deps build build-asan
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE "desktop|smoke"
+
+bench: bench-deps
+	cmake -S . -B $(BENCHB) -DCMAKE_BUILD_TYPE=Release -DSTARVEIL_BENCH=ON -DSTARVEIL_TESTS=OFF
+	cmake --build $(BENCHB) -j $(JOBS) --target starveil_bench starveil
+	./$(BENCHB)/starveil_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(BENCHB)

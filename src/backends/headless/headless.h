@@ -1,0 +1,18 @@
+// The headless game: a fixed 1/60 s frame, no window, the log on standard output.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace sv {
+
+struct HeadlessOptions {
+  double seconds = 60;
+  bool report = false;
+};
+
+// Runs frames until `seconds` of game time have passed or the game quits.
+// `report` is called once at the end with the number of frames and seconds run.
+int RunHeadless(const HeadlessOptions& opt, const std::function<void()>& bootGame,
+                const std::function<std::string(long, double)>& report);
+
+}  // namespace sv

@@ -1,0 +1,135 @@
+// Touch 0 and the back key. Backends queue pointer events between frames; at
+// the start of each frame they become touch 0's phase for that frame.
+#include <cstring>
+#include <deque>
+
+#include "platform/input.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sv {
+
+namespace {
+struct Event {
+  enum Kind { Down, Move, Up, Cancel } kind;
+  Vec2 pos;
+};
+
+struct InputState {
+  std::deque<Event> queue;
+  bool touching = false;
+  bool endedLastFrame = false;  // touch 0 reported Ended/Canceled: gone next frame
+  Touch touch;
+  int count = 0;
+  bool backQueued = false, backThisFrame = false;
+  Vec2 downPos;
+  bool tapEnded = false;  // a touch ended this frame (UI taps)
+};
+
+InputState& I() {
+  static InputState* s = new InputState();
+  return *s;
+}
+}  // namespace
+
+void InputReset() {
+  auto& s = I();
+  s = InputState();
+}
+
+void InputBeginFrame() {
+  auto& s = I();
+  s.backThisFrame = s.backQueued;
+  s.backQueued = false;
+  s.tapEnded = false;
+  if (s.endedLastFrame) {
+    s.endedLastFrame = false;
+    s.count = 0;
+  }
+  if (!s.touching) {
+    // Skip stray moves and ups until a press.
+    while (!s.queue.empty() && s.queue.front().kind != Event::Down) s.queue.pop_front();
+    if (s.queue.empty()) { s.count = 0; return; }
+    Event e = s.queue.front();
+    s.queue.pop_front();
+    s.touching = true;
+    s.count = 1;
+    s.touch = {TouchPhase::Began, e.pos};
+    s.downPos = e.pos;
+    // Moves that came in the same frame right after the press belong to it.
+    while (!s.queue.empty() && s.queue.front().kind == Event::Move) {
+      s.touch.position = s.queue.front().pos;
+      s.queue.pop_front();
+    }
+    return;
+  }
+  Vec2 before = s.touch.position;
+  bool moved = false;
+  while (!s.queue.empty() && s.queue.front().kind == Event::Move) {
+    s.touch.position = s.queue.front().pos;
+    s.queue.pop_front();
+    moved = true;
+  }
+  if (!s.queue.empty() && (s.queue.front().kind == Event::Up || s.queue.front().kind == Event::Cancel)) {
+    if (moved && !(s.touch.position == before)) {
+      // Report the travel this frame, the release on the next.
+      s.touch.phase = TouchPhase::Moved;
+      return;
+    }
+    Event e = s.queue.front();
+    s.queue.pop_front();
+    s.touch.phase = e.kind == Event::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+    s.touch.position = e.kind == Event::Up ? e.pos : s.touch.position;
+    s.touching = false;
+    s.endedLastFrame = true;
+    s.tapEnded = e.kind == Event::Up;
+    return;
+  }
+  s.touch.phase = (moved && !(s.touch.position == before)) ? TouchPhase::Moved : TouchPhase::Stationary;
+}
+
+namespace Input {
+int touchCount() { return I().count; }
+Touch GetTouch(int index) { return index == 0 ? I().touch : Touch{}; }
+bool GetButtonDown(const char* name) { return std::strcmp(name, "Cancel") == 0 && I().backThisFrame; }
+void PointerDown(Vec2 px) { I().queue.push_back({Event::Down, px}); }
+void PointerMove(Vec2 px) { I().queue.push_back({Event::Move, px}); }
+void PointerUp(Vec2 px) { I().queue.push_back({Event::Up, px}); }
+void PointerCancel() { I().queue.push_back({Event::Cancel, {}}); }
+void BackKey() { I().backQueued = true; }
+}  // namespace Input
+
+// A tap (press and release on the same control) presses a button or a toggle.
+// The topmost control under both points takes it; the touch still reaches
+// the game as a raw touch.
+void InputHandleUI() {
+  auto& s = I();
+  if (!s.tapEnded) return;
+  Vec2 down = UI::ScreenToCanvas(s.downPos), up = UI::ScreenToCanvas(s.touch.position);
+  GameObject* best = nullptr;
+  int bestLayer = -1 << 30;
+  for (GameObject* o : Engine::AllObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    auto* rect = o->GetComponent<UIRect>();
+    if (!rect || rect->world) continue;
+    auto* button = o->GetComponent<UIButton>();
+    auto* toggle = o->GetComponent<UIToggle>();
+    if (!(button && button->interactable) && !toggle) continue;
+    if (!rect->Contains(down) || !rect->Contains(up)) continue;
+    if (rect->layer >= bestLayer) { bestLayer = rect->layer; best = o; }
+  }
+  if (!best) return;
+  if (auto* button = best->GetComponent<UIButton>()) {
+    button->onClick.Call();
+    return;
+  }
+  auto* toggle = best->GetComponent<UIToggle>();
+  if (toggle->isOn && !toggle->group.empty()) return;  // already the chosen one of its group
+  toggle->isOn = !toggle->group.empty() ? true : !toggle->isOn;
+  if (!toggle->group.empty())
+    for (GameObject* o : Engine::AllObjects())
+      if (auto* t = o->GetComponent<UIToggle>(); t && t != toggle && t->group == toggle->group) t->isOn = false;
+  if (toggle->isOn) toggle->onTurnedOn.Call();
+}
+
+}  // namespace sv

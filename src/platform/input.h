@@ -1,0 +1,27 @@
+// Touch 0 and the back key, as the game reads them in a frame.
+#pragma once
+#include "platform/math.h"
+
+namespace sv {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;  // screen pixels, origin at the bottom left, y up
+};
+
+namespace Input {
+int touchCount();
+Touch GetTouch(int index);
+bool GetButtonDown(const char* name);  // "Cancel": the back key this frame
+
+// Fed by the backends (or tests) between frames, in screen pixels.
+void PointerDown(Vec2 px);
+void PointerMove(Vec2 px);
+void PointerUp(Vec2 px);
+void PointerCancel();
+void BackKey();
+}  // namespace Input
+
+}  // namespace sv

@@ -1,0 +1,49 @@
+// Small value types of the 2D world: vectors, colours and angle helpers.
+#pragma once
+#include <cmath>
+
+namespace sv {
+
+struct Vec2 {
+  float x = 0, y = 0;
+  constexpr Vec2() = default;
+  constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+  Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+  Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+  Vec2 operator*(float s) const { return {x * s, y * s}; }
+  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+  bool operator==(const Vec2&) const = default;
+  float Length() const { return std::sqrt(x * x + y * y); }
+  // A zero vector stays zero instead of turning into NaNs.
+  Vec2 Normalized() const {
+    float l = Length();
+    return l > 1e-5f ? Vec2{x / l, y / l} : Vec2{0, 0};
+  }
+};
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+  constexpr Vec3() = default;
+  constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+  constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}
+  Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  bool operator==(const Vec3&) const = default;
+  Vec2 xy() const { return {x, y}; }
+};
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const Color&) const = default;
+};
+
+constexpr float kDegToRad = 0.017453292f;
+
+inline Vec2 RotateDeg(Vec2 v, float deg) {
+  float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace sv

@@ -1,0 +1,200 @@
+// Scene objects, components and the handles that refer to them.
+//
+// Every object lives in the one World. An ObjRef is an index plus a generation:
+// once the object is removed its slot's generation moves on and every old
+// handle reads as missing instead of dangling.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace sv {
+
+class GameObject;
+class Component;
+class Behaviour;
+class Body;
+class Collider;
+class SpriteDrawer;
+class SoundSource;
+
+using TagId = int;
+TagId InternTag(std::string_view tag);
+const std::string& TagName(TagId id);
+
+struct ObjRef {
+  uint32_t index = 0;
+  uint32_t gen = 0;  // 0 never names a live object
+  GameObject* get() const;
+  GameObject* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const ObjRef&) const = default;
+};
+
+// A reference to a component of type T on some object; reads as null once the
+// object is gone. The component pointer is cached per reference.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* c);  // NOLINT: implicit from a live component
+  T* get() const;
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  ObjRef object() const { return obj_; }
+  void Reset() { obj_ = {}; cached_ = nullptr; }
+  void Set(ObjRef o) { obj_ = o; cached_ = nullptr; }
+
+ private:
+  ObjRef obj_;
+  mutable T* cached_ = nullptr;
+};
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  GameObject& gameObject() const { return *owner_; }
+  ObjRef objectRef() const;
+
+ private:
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+};
+
+// Methods of a behaviour reachable by name: delayed calls, UI buttons, toggles.
+using MethodFn = void (*)(Behaviour&);
+using MethodTable = std::unordered_map<std::string_view, MethodFn>;
+#define SV_METHOD(Class, Name) \
+  { #Name, [](::sv::Behaviour& b) { static_cast<Class&>(b).Name(); } }
+
+class Props;
+class Loader;
+
+// The game's classes derive from Behaviour and override the handlers they need.
+class Behaviour : public Component {
+ public:
+  virtual void Awake() {}       // creation: first time the object is active
+  virtual void OnEnable() {}    // every activation, after Awake the first time
+  virtual void OnDisable() {}
+  virtual void Start() {}       // once, before the first frame handler
+  virtual void Update() {}      // every frame while active
+  virtual void OnTriggerEnter2D(Collider&) {}
+  virtual void OnTriggerExit2D(Collider&) {}
+  virtual void OnDestroy() {}
+  // Reads template/scene values; refs are resolved by the loader later.
+  virtual void Load(const Props&, Loader&) {}
+  virtual const MethodTable* Methods() const { return nullptr; }
+
+  // Delayed call of a registered method, in scaled seconds. An unknown name
+  // is logged and ignored.
+  void Invoke(std::string_view method, float delay);
+  bool enabled = true;
+
+ private:
+  friend class World;
+  bool awoken_ = false;
+  bool started_ = false;
+};
+
+class GameObject {
+ public:
+  std::string name;
+
+  // Tags and activity.
+  TagId tag = 0;
+  bool CompareTag(std::string_view t) const { return TagName(tag) == t; }
+  void SetTag(std::string_view t) { tag = InternTag(t); }
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool on);
+  void DontDestroyOnLoad() { survives_ = true; }
+  bool survivesSceneChange() const { return survives_; }
+
+  // Transform. Angles are degrees about the axis out of the screen.
+  Vec3 localPosition;
+  float localAngle = 0;
+  Vec3 localScale{1, 1, 1};
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  float angle() const;
+  void SetAngle(float worldDeg);
+  void Rotate(float deg) { localAngle += deg; }
+  void ResetRotation() { localAngle = 0; }
+  // Moves along the object's own axes (rotated by its world angle).
+  void Translate(Vec3 delta);
+  Vec2 lossyScale() const;
+  GameObject* parent() const { return parent_.get(); }
+  void SetParent(GameObject* p);
+  const std::vector<ObjRef>& children() const { return children_; }
+  GameObject* FindChild(std::string_view name) const;
+
+  ObjRef ref() const { return self_; }
+  bool beingRemoved() const { return removing_; }
+
+  // Components.
+  template <class T, class... A>
+  T* AddComponent(A&&... a) {
+    auto c = std::make_unique<T>(std::forward<A>(a)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Built-ins looked up often, kept at hand.
+  Body* body = nullptr;
+  Collider* collider = nullptr;
+  SpriteDrawer* sprite = nullptr;
+  SoundSource* sound = nullptr;
+  float groupAlpha = 1;  // multiplies the alpha of UI drawn in this subtree
+
+ private:
+  friend class World;
+  void Attach(std::unique_ptr<Component> c);
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<ObjRef> children_;
+  ObjRef parent_;
+  ObjRef self_;
+  bool active_ = true;
+  bool survives_ = false;
+  bool removing_ = false;
+};
+
+GameObject* Resolve(ObjRef r);
+
+template <class T>
+Ref<T>::Ref(T* c) : obj_(c ? c->objectRef() : ObjRef{}), cached_(c) {}
+
+template <class T>
+T* Ref<T>::get() const {
+  GameObject* o = obj_.get();
+  if (!o) { cached_ = nullptr; return nullptr; }
+  if (!cached_) cached_ = o->GetComponent<T>();
+  return cached_;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto c : children_)
+    if (auto* o = c.get())
+      if (auto* t = o->GetComponentInChildren<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace sv

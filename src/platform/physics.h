@@ -1,0 +1,34 @@
+// Kinematic bodies and trigger colliders (rotated boxes and circles).
+#pragma once
+#include <string_view>
+#include "platform/object.h"
+
+namespace sv {
+
+// A body moves its object by its velocity each physics step; no gravity, no
+// collision response. An impulse adds impulse / mass to the velocity.
+class Body : public Component {
+ public:
+  Vec2 velocity;
+  float mass = 1;
+  void AddImpulse(Vec2 impulse) { velocity += impulse * (1.0f / (mass > 0 ? mass : 1)); }
+};
+
+class Collider : public Component {
+ public:
+  enum class Shape { Box, Circle };
+  Shape shape = Shape::Box;
+  Vec2 size{1, 1};    // box: full width and height before scale
+  float radius = 0.5f;  // circle, before scale
+  Vec2 offset;
+  bool enabled = true;
+};
+
+namespace Physics {
+// Only pairs of tags declared here are ever tested (both orders).
+void SetPairFilter(std::string_view tagA, std::string_view tagB, bool meet = true);
+void ClearPairFilter();
+int contactCount();  // pairs touching after the last step
+}  // namespace Physics
+
+}  // namespace sv

@@ -1,0 +1,14 @@
+// The one random generator. Seeded from entropy at program start; the game
+// never seeds it, the command line and tests may.
+#pragma once
+#include <cstdint>
+#include "platform/math.h"
+
+namespace sv::Random {
+void Seed(uint64_t seed);
+void SeedFromEntropy();
+int Range(int minInclusive, int maxExclusive);   // empty range yields min
+float Range(float minInclusive, float maxInclusive);
+Vec3 InsideUnitSphere();
+uint32_t Next();
+}  // namespace sv::Random

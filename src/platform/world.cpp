@@ -1,0 +1,424 @@
+// Objects, their lifecycle, the frame loop and scene changes.
+#include "platform/world.h"
+
+#include <algorithm>
+
+#include "platform/ads.h"
+#include "platform/audio.h"
+#include "platform/data.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "platform/world_internal.h"
+
+namespace sv {
+
+namespace {
+std::vector<std::string>& TagTable() {
+  static std::vector<std::string> t{"Untagged"};
+  return t;
+}
+}  // namespace
+
+WorldState& W() {
+  static WorldState* w = new WorldState();  // lives for the program; Reset renews it
+  return *w;
+}
+
+TagId InternTag(std::string_view tag) {
+  auto& t = TagTable();
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i] == tag) return static_cast<TagId>(i);
+  t.emplace_back(tag);
+  return static_cast<TagId>(t.size() - 1);
+}
+
+const std::string& TagName(TagId id) {
+  auto& t = TagTable();
+  return (id >= 0 && static_cast<size_t>(id) < t.size()) ? t[id] : t[0];
+}
+
+GameObject* ObjRef::get() const {
+  auto& w = W();
+  if (gen == 0 || index >= w.slots.size()) return nullptr;
+  const Slot& s = w.slots[index];
+  return (s.gen == gen && s.obj && !s.obj->beingRemoved()) ? s.obj.get() : nullptr;
+}
+
+GameObject* Resolve(ObjRef r) { return r.get(); }
+
+ObjRef Component::objectRef() const { return owner_ ? owner_->ref() : ObjRef{}; }
+
+// ---- GameObject --------------------------------------------------------
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_.get())
+    if (!o->active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool on) {
+  if (active_ == on) return;
+  bool was = activeInHierarchy();
+  active_ = on;
+  bool now = activeInHierarchy();
+  if (!was && now) World::Activated(this);
+  if (was && !now) World::Deactivated(this);
+}
+
+Vec3 GameObject::position() const {
+  GameObject* p = parent_.get();
+  if (!p) return localPosition;
+  Vec3 pp = p->position();
+  Vec2 s = p->lossyScale();
+  Vec2 r = RotateDeg({localPosition.x * s.x, localPosition.y * s.y}, p->angle());
+  return {pp.x + r.x, pp.y + r.y, pp.z + localPosition.z};
+}
+
+void GameObject::SetPosition(Vec3 world) {
+  GameObject* p = parent_.get();
+  if (!p) { localPosition = world; return; }
+  Vec3 pp = p->position();
+  Vec2 s = p->lossyScale();
+  Vec2 r = RotateDeg({world.x - pp.x, world.y - pp.y}, -p->angle());
+  localPosition = {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, world.z - pp.z};
+}
+
+float GameObject::angle() const {
+  float a = localAngle;
+  for (GameObject* p = parent_.get(); p; p = p->parent_.get()) a += p->localAngle;
+  return a;
+}
+
+void GameObject::SetAngle(float worldDeg) {
+  GameObject* p = parent_.get();
+  localAngle = p ? worldDeg - p->angle() : worldDeg;
+}
+
+void GameObject::Translate(Vec3 delta) {
+  Vec2 r = RotateDeg(delta.xy(), angle());
+  Vec3 pos = position();
+  SetPosition({pos.x + r.x, pos.y + r.y, pos.z + delta.z});
+}
+
+Vec2 GameObject::lossyScale() const {
+  Vec2 s{localScale.x, localScale.y};
+  for (GameObject* p = parent_.get(); p; p = p->parent_.get()) {
+    s.x *= p->localScale.x;
+    s.y *= p->localScale.y;
+  }
+  return s;
+}
+
+void GameObject::SetParent(GameObject* p) {
+  if (GameObject* old = parent_.get()) {
+    auto& c = old->children_;
+    c.erase(std::remove(c.begin(), c.end(), self_), c.end());
+  }
+  parent_ = p ? p->ref() : ObjRef{};
+  if (p) p->children_.push_back(self_);
+}
+
+GameObject* GameObject::FindChild(std::string_view n) const {
+  for (auto c : children_)
+    if (auto* o = c.get(); o && o->name == n) return o;
+  return nullptr;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  if (auto* b = dynamic_cast<Body*>(raw)) body = b;
+  if (auto* col = dynamic_cast<Collider*>(raw)) collider = col;
+  if (auto* s = dynamic_cast<SpriteDrawer*>(raw)) sprite = s;
+  if (auto* s = dynamic_cast<SoundSource*>(raw)) sound = s;
+  if (auto* cam = dynamic_cast<Camera*>(raw); cam && !W().mainCamera) W().mainCamera = Ref<Camera>(cam);
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) World::RegisterBehaviour(b);
+}
+
+// ---- World internals ---------------------------------------------------
+
+GameObject* World::Create(std::string name, GameObject* parent, bool active) {
+  auto& w = W();
+  uint32_t idx;
+  if (!w.freeSlots.empty()) {
+    idx = w.freeSlots.back();
+    w.freeSlots.pop_back();
+  } else {
+    idx = static_cast<uint32_t>(w.slots.size());
+    w.slots.emplace_back();
+  }
+  Slot& s = w.slots[idx];
+  s.obj = std::make_unique<GameObject>();
+  GameObject* o = s.obj.get();
+  o->name = std::move(name);
+  o->self_ = ObjRef{idx, s.gen};
+  o->active_ = active;
+  if (parent) o->SetParent(parent);
+  return o;
+}
+
+void World::RegisterBehaviour(Behaviour* b) { W().behaviours.push_back(b); }
+
+namespace {
+template <class F>
+void ForSubtree(GameObject* o, F&& f) {
+  f(o);
+  auto kids = o->children();  // copy: handlers may reparent
+  for (auto k : kids)
+    if (auto* c = k.get()) ForSubtree(c, f);
+}
+
+std::vector<Behaviour*> BehavioursOf(GameObject* o) {
+  std::vector<Behaviour*> out;
+  for (auto& c : o->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+  return out;
+}
+}  // namespace
+
+void World::Activated(GameObject* root) {
+  if (W().building) return;  // the scene's awake sweep handles it
+  ForSubtree(root, [](GameObject* o) {
+    if (!o->activeInHierarchy()) return;
+    for (Behaviour* b : BehavioursOf(o)) {
+      if (!o->activeInHierarchy()) return;  // a handler switched it off again
+      if (!b->awoken_) { b->awoken_ = true; b->Awake(); }
+      if (o->activeInHierarchy()) b->OnEnable();
+    }
+  });
+}
+
+void World::Deactivated(GameObject* root) {
+  ForSubtree(root, [](GameObject* o) {
+    // Everything in the subtree that was active is now inactive.
+    if (o->body) o->body->velocity = {0, 0};
+    World::StopRoutinesOf(o);
+    if (W().building) return;
+    for (Behaviour* b : BehavioursOf(o))
+      if (b->awoken_) b->OnDisable();
+  });
+}
+
+void World::StopRoutinesOf(const GameObject* o) {
+  auto& w = W();
+  for (uint32_t i = 0; i < w.routines.size(); ++i) {
+    RoutineSlot& r = w.routines[i];
+    if (r.live && r.owner.get() == o) StopRoutine(RoutineHandle{i, r.gen});
+  }
+}
+
+void World::RemoveNow(GameObject* o) {
+  auto& w = W();
+  if (!o || o->removing_) return;
+  bool wasActive = o->activeInHierarchy();
+  std::vector<GameObject*> all;
+  ForSubtree(o, [&](GameObject* x) { all.push_back(x); });
+  for (GameObject* x : all) {
+    StopRoutinesOf(x);
+    for (Behaviour* b : BehavioursOf(x)) {
+      if (wasActive && x->activeInHierarchy() && b->awoken_) b->OnDisable();
+      if (b->awoken_) b->OnDestroy();
+    }
+  }
+  if (GameObject* p = o->parent()) {
+    auto& c = p->children_;
+    c.erase(std::remove(c.begin(), c.end(), o->ref()), c.end());
+  }
+  for (GameObject* x : all) {
+    x->removing_ = true;
+    PhysicsForget(x);
+    for (Behaviour* b : BehavioursOf(x)) {
+      auto it = std::find(w.behaviours.begin(), w.behaviours.end(), b);
+      if (it != w.behaviours.end()) { *it = nullptr; ++w.nullBehaviours; }
+    }
+  }
+  for (GameObject* x : all) {
+    uint32_t idx = x->ref().index;
+    Slot& s = w.slots[idx];
+    s.obj.reset();
+    if (++s.gen == 0) s.gen = 1;
+    w.freeSlots.push_back(idx);
+  }
+}
+
+void World::AwakeBuilt() {
+  auto& w = W();
+  w.building = false;
+  auto built = std::move(w.createdDuringBuild);
+  w.createdDuringBuild.clear();
+  for (ObjRef r : built) {
+    GameObject* o = r.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    for (Behaviour* b : BehavioursOf(o)) {
+      if (!o->activeInHierarchy()) break;
+      if (!b->awoken_) { b->awoken_ = true; b->Awake(); }
+      if (o->activeInHierarchy()) b->OnEnable();
+    }
+  }
+}
+
+void World::StartPending() {
+  auto& w = W();
+  for (size_t i = 0; i < w.behaviours.size(); ++i) {
+    Behaviour* b = w.behaviours[i];
+    if (!b || b->started_ || !b->awoken_) continue;
+    if (!b->gameObject().activeInHierarchy() || !b->enabled) continue;
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void World::ChangeScene() {
+  auto& w = W();
+  w.sceneRequested = false;
+  std::string name = w.pendingScene;
+  auto it = w.scenes.find(name);
+  if (it == w.scenes.end()) {
+    Log::Line("Scene not found: \"" + name + "\"");
+    return;
+  }
+  // Remove every root that does not survive; their calls and routines go with them.
+  std::vector<GameObject*> roots;
+  for (auto& s : w.slots)
+    if (s.obj && !s.obj->removing_ && !s.obj->parent() && !s.obj->survivesSceneChange())
+      roots.push_back(s.obj.get());
+  for (GameObject* r : roots) RemoveNow(r);
+  w.removeAtFrameEnd.clear();
+  PhysicsReset();
+  InputReset();
+  w.mainCamera.Reset();
+  w.activeScene = name;
+  w.running = false;
+  w.building = true;
+  it->second();
+  AwakeBuilt();
+  StartPending();
+  w.running = true;
+}
+
+// ---- Engine ------------------------------------------------------------
+
+namespace Engine {
+
+void Reset() {
+  auto& w = W();
+  // Tear down everything the old world held, routines first.
+  for (auto& r : w.routines)
+    if (r.live && r.h) r.h.destroy();
+  w.routines.clear();
+  for (auto& s : w.slots) s.obj.reset();
+  w = WorldState();
+  PhysicsReset();
+  Physics::ClearPairFilter();
+  InputReset();
+  Time::SetTimeScale(1);
+}
+
+void Boot(const std::string& firstScene) {
+  auto& w = W();
+  w.pendingScene = firstScene;
+  World::ChangeScene();
+}
+
+void Frame(float unscaledDt) {
+  auto& w = W();
+  if (unscaledDt < 0) unscaledDt = 0;
+  w.unscaledDt = unscaledDt;
+  float clamped = std::min(unscaledDt, Time::kMaxFrame);
+  w.dt = clamped * w.timeScale;
+  ++w.frame;
+
+  Ads::Pump(unscaledDt);
+  InputBeginFrame();
+  InputHandleUI();
+
+  w.accumulator += w.dt;
+  while (w.accumulator >= Time::kFixedStep) {
+    w.accumulator -= Time::kFixedStep;
+    PhysicsStep(Time::kFixedStep);
+  }
+
+  World::StartPending();
+  for (size_t i = 0; i < w.behaviours.size(); ++i) {
+    Behaviour* b = w.behaviours[i];
+    if (!b || !b->enabled || !World::Started(b)) continue;
+    GameObject& o = b->gameObject();
+    if (o.activeInHierarchy()) b->Update();
+  }
+  AnimatorsAdvance(w.dt);
+
+  w.time += w.dt;
+  World::RunDue();
+
+  auto removals = std::move(w.removeAtFrameEnd);
+  w.removeAtFrameEnd.clear();
+  for (ObjRef r : removals) World::RemoveNow(r.get());
+  if (w.nullBehaviours > 64) {
+    std::erase(w.behaviours, nullptr);
+    w.nullBehaviours = 0;
+  }
+  Audio::device().Pump();
+
+  if (w.sceneRequested) World::ChangeScene();
+}
+
+size_t objectCount() {
+  size_t n = 0;
+  for (auto& s : W().slots)
+    if (s.obj && !s.obj->beingRemoved()) ++n;
+  return n;
+}
+
+std::vector<GameObject*> AllObjects() {
+  std::vector<GameObject*> out;
+  for (auto& s : W().slots)
+    if (s.obj && !s.obj->beingRemoved()) out.push_back(s.obj.get());
+  return out;
+}
+
+bool sceneRunning() { return W().running; }
+
+}  // namespace Engine
+
+// ---- Time --------------------------------------------------------------
+
+namespace Time {
+float deltaTime() { return W().dt; }
+float unscaledDeltaTime() { return W().unscaledDt; }
+float time() { return static_cast<float>(W().time); }
+float timeScale() { return W().timeScale; }
+void SetTimeScale(float s) { W().timeScale = s < 0 ? 0 : s; }
+int frameCount() { return W().frame; }
+}  // namespace Time
+
+// ---- Scenes ------------------------------------------------------------
+
+namespace SceneManager {
+void Register(std::string name, Builder build) { W().scenes[std::move(name)] = std::move(build); }
+void LoadScene(std::string_view name) {
+  W().pendingScene = std::string(name);
+  W().sceneRequested = true;
+}
+const std::string& activeScene() { return W().activeScene; }
+}  // namespace SceneManager
+
+namespace Application {
+void Quit() { W().quit = true; }
+bool quitRequested() { return W().quit; }
+}  // namespace Application
+
+void Destroy(GameObject* o, float delay) {
+  if (!o) return;
+  auto& w = W();
+  if (delay <= 0) {
+    w.removeAtFrameEnd.push_back(o->ref());
+    return;
+  }
+  Due d{Due::Remove, w.time + delay, w.seq++, o->ref()};
+  w.due.push(d);
+}
+
+}  // namespace sv

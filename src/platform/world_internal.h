@@ -1,0 +1,103 @@
+// State of the one World, shared by the engine's own implementation files.
+// Game logic never includes this.
+#pragma once
+#include <memory>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+
+namespace sv {
+
+struct Slot {
+  std::unique_ptr<GameObject> obj;
+  uint32_t gen = 1;
+};
+
+// Something that comes due at a scaled time: a delayed call, a routine's
+// wait, or a delayed removal.
+struct Due {
+  enum Kind { Call, Resume, Remove } kind;
+  double at;
+  uint64_t seq;
+  ObjRef obj;
+  Behaviour* behaviour = nullptr;
+  MethodFn fn = nullptr;
+  uint32_t routineSlot = 0, routineGen = 0;
+  bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
+};
+
+struct RoutineSlot {
+  co::coroutine_handle<Routine::promise_type> h;
+  uint32_t gen = 1;
+  ObjRef owner;
+  bool live = false;
+  bool running = false;
+  bool stopAfterStep = false;
+};
+
+struct WorldState {
+  std::vector<Slot> slots;
+  std::vector<uint32_t> freeSlots;
+  std::vector<Behaviour*> behaviours;  // creation order; null where removed
+  size_t nullBehaviours = 0;
+  std::vector<ObjRef> createdDuringBuild;  // awoken once the scene is built
+  bool building = false;
+  bool running = false;  // the scene's start handlers have run
+
+  // Clock.
+  float dt = 0, unscaledDt = 0, timeScale = 1, accumulator = 0;
+  double time = 0;
+  int frame = 0;
+
+  std::priority_queue<Due, std::vector<Due>, std::greater<Due>> due;
+  uint64_t seq = 0;
+  std::vector<RoutineSlot> routines;
+  std::vector<uint32_t> freeRoutines;
+
+  std::vector<ObjRef> removeAtFrameEnd;
+
+  std::unordered_map<std::string, SceneManager::Builder> scenes;
+  std::string activeScene, pendingScene;
+  bool sceneRequested = false;
+  bool quit = false;
+
+  Ref<Camera> mainCamera;
+};
+
+WorldState& W();
+
+// Engine-internal operations on objects, behaviours and routines.
+class World {
+ public:
+  static GameObject* Create(std::string name, GameObject* parent, bool active);
+  static void RegisterBehaviour(Behaviour* b);
+  static void Activated(GameObject* root);    // subtree became active in hierarchy
+  static void Deactivated(GameObject* root);  // subtree became inactive in hierarchy
+  static void RemoveNow(GameObject* o);
+  static void AwakeBuilt();
+  static void StartPending();
+  static void StopRoutinesOf(const GameObject* o);
+  static void RunDue();
+  static void ResumeRoutine(uint32_t slot, uint32_t gen);
+  static void ChangeScene();
+  static bool& Awoken(Behaviour* b) { return b->awoken_; }
+  static bool& Started(Behaviour* b) { return b->started_; }
+  static bool& Removing(GameObject* o) { return o->removing_; }
+};
+
+// Per-frame services implemented in their own files.
+void InputBeginFrame();
+void InputHandleUI();
+void InputReset();
+void PhysicsStep(float dt);
+void PhysicsReset();
+void PhysicsForget(const GameObject* o);
+void AnimatorsAdvance(float dt);
+
+}  // namespace sv

@@ -1,0 +1,143 @@
+// Templates, references inside them, sprite files and text resources.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/data.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/sprite_file.h"
+#include "platform/world.h"
+#include "platform/probe.h"
+#include "support/harness.h"
+
+using namespace sv;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Boss : Behaviour {
+  ObjRef beam;
+  Ref<svtest::Probe> bar;
+  float speed = 0;
+  void Load(const Props& p, Loader& l) override {
+    speed = p.Float("speed");
+    l.Obj(beam, p, "beam");
+    l.Comp(bar, p, "bar");
+  }
+};
+
+class DataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    svtest::ResetEngine();
+    svtest::RegisterProbe();
+    Components::Register<Boss>("Boss");
+    SceneManager::Register("Empty", [] {});
+    Engine::Boot("Empty");
+  }
+  void TearDown() override { Engine::Reset(); }
+};
+
+TEST_F(DataTest, EachCopyOfATemplateWiresItsOwnTree) {
+  json boss = {{"name", "Boss"},
+               {"components", {{"Boss", {{"speed", 2.5}, {"beam", "@Beam"}, {"bar", "@Bar"}}}}},
+               {"children", {{{"name", "Beam"}, {"active", false}}, svtest::ProbeDesc("Bar")}}};
+  Templates::Add("Boss", boss);
+  GameObject* a = Instantiate(Templates::Find("Boss"), {1, 2, 0});
+  GameObject* b = Instantiate(Templates::Find("Boss"), {-1, 2, 0});
+  auto* ba = a->GetComponent<Boss>();
+  auto* bb = b->GetComponent<Boss>();
+  EXPECT_FLOAT_EQ(ba->speed, 2.5f);
+  ASSERT_TRUE(ba->beam.get());
+  EXPECT_EQ(ba->beam.get()->parent(), a);
+  EXPECT_EQ(bb->beam.get()->parent(), b);
+  ASSERT_TRUE(ba->bar);
+  EXPECT_EQ(ba->bar->gameObject().parent(), a);
+  EXPECT_EQ(a->position(), Vec3(1, 2, 0));
+}
+
+TEST_F(DataTest, InactiveCopiesAreCreatedAtTheirFirstActivation) {
+  svtest::Events().clear();
+  Templates::Add("P", svtest::ProbeDesc("p"));
+  GameObject* p = Instantiate(Templates::Find("P"), {0, 0, 0}, false);
+  EXPECT_TRUE(svtest::Events().empty());
+  p->SetActive(true);
+  EXPECT_EQ(svtest::Events(), (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+}
+
+TEST_F(DataTest, DescriptionsBasedOnATemplatePatchIt) {
+  Templates::Add("Base", json{{"name", "Base"}, {"tag", "Enemy"}, {"components", {{"Boss", {{"speed", 1}}}}}});
+  Templates::Add("Fast", json{{"template", "Base"}, {"name", "Fast"}, {"components", {{"Boss", {{"speed", 4}}}}}});
+  GameObject* f = Instantiate(Templates::Find("Fast"), {0, 0, 0});
+  EXPECT_EQ(f->name, "Fast");
+  EXPECT_TRUE(f->CompareTag("Enemy"));
+  EXPECT_FLOAT_EQ(f->GetComponent<Boss>()->speed, 4);
+}
+
+TEST_F(DataTest, UnknownNamesAreLoggedOnce) {
+  EXPECT_EQ(Templates::Find("Nope"), kNoTemplate);
+  EXPECT_EQ(Templates::Find("Nope"), kNoTemplate);
+  EXPECT_EQ(Log::Count("Nope"), 1);
+  EXPECT_EQ(Instantiate(kNoTemplate, {0, 0, 0}), nullptr);
+  Templates::Add("Odd", json{{"name", "Odd"}, {"components", {{"NoSuchBehaviour", json::object()}}}});
+  EXPECT_NE(Instantiate(Templates::Find("Odd"), {0, 0, 0}), nullptr);
+  EXPECT_TRUE(Log::Contains("NoSuchBehaviour"));
+}
+
+TEST(SpriteFile, ReadsPalettesRowsAndColours) {
+  auto r = ParseSpriteFile(
+      "# ships\n"
+      "palette p\nk 000000\nw ffffff80\nend\n"
+      "sprite dot ppu=8 palette=p\nr ff0000\n.kw\nrkk\nend\n",
+      "t.spr");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+  ASSERT_EQ(r.images.size(), 1u);
+  const SpriteImage& img = r.images[0];
+  EXPECT_EQ(img.name, "dot");
+  EXPECT_EQ(img.width, 3);
+  EXPECT_EQ(img.height, 2);
+  EXPECT_FLOAT_EQ(img.ppu, 8);
+  EXPECT_EQ(img.rgba[0], 0u) << "'.' is transparent";
+  EXPECT_EQ(img.rgba[1], 0xff000000u);
+  EXPECT_EQ(img.rgba[2], 0x80ffffffu);
+  EXPECT_EQ(img.rgba[3], 0xff0000ffu);
+}
+
+TEST(SpriteFile, BadLinesAreReportedWithFileAndLine) {
+  struct Case { const char* text; const char* what; } cases[] = {
+      {"sprite a\n..\n...\nend\n", "different lengths"},
+      {"sprite a\nzz\nend\n", "unknown colour"},
+      {"sprite a palette=none\n..\nend\n", "unknown palette"},
+      {"sprite a\n..\n", "not closed"},
+      {"hello\n", "expected"},
+  };
+  for (auto& c : cases) {
+    auto r = ParseSpriteFile(c.text, "bad.spr");
+    ASSERT_FALSE(r.errors.empty()) << c.what;
+    EXPECT_NE(r.errors[0].find("bad.spr:"), std::string::npos);
+    EXPECT_NE(r.errors[0].find(c.what), std::string::npos) << r.errors[0];
+  }
+}
+
+TEST(ResourcesTest, TextByNameAndPathsThatCouldEscapeAreRefused) {
+  svtest::ResetEngine();
+  fs::path dir = fs::temp_directory_path() / "starveil_res_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "text");
+  std::ofstream(dir / "text" / "stage 0.txt") << "1,L,2\n";
+  std::ofstream(dir / "secret.txt") << "no";
+  Resources::SetRoot(dir.string());
+  EXPECT_EQ(Resources::LoadText("stage 0").value_or(""), "1,L,2\n");
+  EXPECT_FALSE(Resources::LoadText("stage 42"));
+  for (const char* bad : {"../secret", "a/../../secret", "/etc/passwd"}) EXPECT_FALSE(Resources::LoadText(bad)) << bad;
+  for (const char* bad : {"../secret.txt", "text/../../x", "/etc/passwd", "text//stage 0.txt"})
+    EXPECT_FALSE(Resources::ReadFile(bad)) << bad;
+  fs::remove_all(dir);
+}
+
+}  // namespace

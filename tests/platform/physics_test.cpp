@@ -1,0 +1,156 @@
+// Bodies, trigger contacts and the pair filter.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/world.h"
+#include "platform/probe.h"
+#include "support/harness.h"
+
+using namespace sv;
+using nlohmann::json;
+using svtest::Probe;
+
+namespace {
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    svtest::ResetEngine();
+    svtest::RegisterProbe();
+    SceneManager::Register("Empty", [] {});
+    Engine::Boot("Empty");
+  }
+  void TearDown() override { Engine::Reset(); }
+  GameObject* Make(const std::string& name, const std::string& tag, json collider, Vec3 pos, float angle = 0) {
+    json d = svtest::ProbeDesc(name);
+    d["tag"] = tag;
+    d["collider"] = collider;
+    d["body"] = {{"mass", 2}};
+    d["pos"] = {pos.x, pos.y, pos.z};
+    d["angle"] = angle;
+    Templates::Add(name, d);
+    return Instantiate(Templates::Find(name), pos);
+  }
+  static void Step() { Engine::Frame(0.02f); }
+};
+
+TEST_F(PhysicsTest, ImpulseGivesSpeedOfImpulseOverMass) {
+  GameObject* a = Make("a", "A", {{"box", {1, 1}}}, {0, 0, 0});
+  a->body->AddImpulse({0, 4});
+  EXPECT_FLOAT_EQ(a->body->velocity.y, 2);
+  for (int i = 0; i < 50; ++i) Step();
+  EXPECT_NEAR(a->position().y, 2, 1e-3);
+}
+
+TEST_F(PhysicsTest, DeactivationPutsTheBodyAtRest) {
+  GameObject* a = Make("a", "A", {{"box", {1, 1}}}, {0, 0, 0});
+  a->body->velocity = {3, 3};
+  a->SetActive(false);
+  a->SetActive(true);
+  EXPECT_EQ(a->body->velocity, Vec2(0, 0));
+}
+
+TEST_F(PhysicsTest, ShapesTouchOrNot) {
+  Physics::SetPairFilter("A", "B");
+  struct Case {
+    const char* what;
+    json a, b;
+    Vec3 pb;
+    float angleB;
+    bool touch;
+  } cases[] = {
+      {"boxes overlapping", {{"box", {1, 1}}}, {{"box", {1, 1}}}, {0.9f, 0, 0}, 0, true},
+      {"boxes apart", {{"box", {1, 1}}}, {{"box", {1, 1}}}, {1.1f, 0, 0}, 0, false},
+      {"rotated box reaches the corner gap", {{"box", {1, 1}}}, {{"box", {1, 1}}}, {1.15f, 0, 0}, 45, true},
+      {"rotated box misses diagonally", {{"box", {1, 1}}}, {{"box", {1, 1}}}, {1.3f, 1.3f, 0}, 45, false},
+      {"thin rotated bar", {{"box", {0.2, 4}}}, {{"circle", 0.2}}, {1.0f, 1.0f, 0}, 0, false},
+      {"circles touching", {{"circle", 0.5}}, {{"circle", 0.5}}, {0.99f, 0, 0}, 0, true},
+      {"circle by box corner", {{"box", {1, 1}}}, {{"circle", 0.5}}, {0.9f, 0.9f, 0}, 0, false},
+      {"circle on box edge", {{"box", {1, 1}}}, {{"circle", 0.5}}, {0.95f, 0.2f, 0}, 0, true},
+  };
+  int n = 0;
+  for (auto& c : cases) {
+    std::string an = "a" + std::to_string(n), bn = "b" + std::to_string(n);
+    ++n;
+    GameObject* a = Make(an, "A", c.a, {0, 0, 0});
+    GameObject* b = Make(bn, "B", c.b, c.pb, c.angleB);
+    Step();
+    auto* pa = a->GetComponent<Probe>();
+    auto* pb = b->GetComponent<Probe>();
+    EXPECT_EQ(!pa->contacts.empty(), c.touch) << c.what;
+    EXPECT_EQ(!pb->contacts.empty(), c.touch) << c.what << " (reported to both)";
+    Destroy(a);
+    Destroy(b);
+    Step();
+  }
+}
+
+TEST_F(PhysicsTest, BeginOnceAndEndWhenApart) {
+  Physics::SetPairFilter("A", "B");
+  GameObject* a = Make("a", "A", {{"circle", 0.5}}, {0, 0, 0});
+  GameObject* b = Make("b", "B", {{"circle", 0.5}}, {0.5f, 0, 0});
+  Step();
+  Step();
+  auto* pa = a->GetComponent<Probe>();
+  EXPECT_EQ(pa->contacts, std::vector<std::string>{"+b"});
+  b->localPosition = {3, 0, 0};
+  Step();
+  std::vector<std::string> want{"+b", "-b"};
+  EXPECT_EQ(pa->contacts, want);
+  EXPECT_EQ(b->GetComponent<Probe>()->contacts, (std::vector<std::string>{"+a", "-a"}));
+}
+
+TEST_F(PhysicsTest, PairsOutsideTheFilterNeverMeet) {
+  Physics::SetPairFilter("A", "B");
+  GameObject* a = Make("a", "A", {{"circle", 0.5}}, {0, 0, 0});
+  GameObject* c = Make("c", "C", {{"circle", 0.5}}, {0.1f, 0, 0});
+  GameObject* a2 = Make("a2", "A", {{"circle", 0.5}}, {0.1f, 0, 0});
+  Step();
+  EXPECT_TRUE(a->GetComponent<Probe>()->contacts.empty());
+  EXPECT_TRUE(c->GetComponent<Probe>()->contacts.empty());
+  EXPECT_TRUE(a2->GetComponent<Probe>()->contacts.empty());
+}
+
+// A handler that switches its object off: later contacts of the same step skip it.
+struct Vanisher : Behaviour {
+  int hits = 0;
+  void OnTriggerEnter2D(Collider&) override {
+    ++hits;
+    gameObject().SetActive(false);
+  }
+};
+
+TEST_F(PhysicsTest, ObjectMadeInactiveInAStepGetsNoFurtherContactsInIt) {
+  Components::Register<Vanisher>("Vanisher");
+  Physics::SetPairFilter("Ship", "Hit");
+  json ship = {{"name", "ship"}, {"tag", "Ship"}, {"collider", {{"box", {1, 1}}}},
+               {"components", {{"Vanisher", json::object()}}}};
+  Templates::Add("ship", ship);
+  GameObject* s = Instantiate(Templates::Find("ship"), {0, 0, 0});
+  GameObject* h1 = Make("h1", "Hit", {{"circle", 0.3}}, {0.1f, 0, 0});
+  GameObject* h2 = Make("h2", "Hit", {{"circle", 0.3}}, {-0.1f, 0, 0});
+  Step();
+  EXPECT_EQ(s->GetComponent<Vanisher>()->hits, 1);
+  int seen = static_cast<int>(h1->GetComponent<Probe>()->contacts.size() + h2->GetComponent<Probe>()->contacts.size());
+  EXPECT_EQ(seen, 0) << "the ship vanished in its own handler before the hit was told";
+}
+
+TEST_F(PhysicsTest, ManyMovingBulletsAgainstFewTargetsFindEveryHit) {
+  Physics::SetPairFilter("Bullet", "Target");
+  Make("t", "Target", {{"box", {1, 1}}}, {0, 0, 0});
+  int expected = 0;
+  for (int i = 0; i < 400; ++i) {
+    float x = -5 + (i % 40) * 0.25f, y = -5 + (i / 40) * 1.0f;
+    bool inside = std::abs(x) <= 0.5f + 0.1f && std::abs(y) <= 0.5f + 0.1f;
+    expected += inside;
+    Make("b" + std::to_string(i), "Bullet", {{"circle", 0.1}}, {x, y, 0});
+  }
+  Step();
+  EXPECT_EQ(Physics::contactCount(), expected);
+}
+
+}  // namespace

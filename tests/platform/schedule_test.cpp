@@ -1,0 +1,147 @@
+// Frame time, time scale, delayed calls and timed routines.
+#include <gtest/gtest.h>
+
+#include "platform/data.h"
+#include "platform/log.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/world.h"
+#include "platform/probe.h"
+#include "support/harness.h"
+
+using namespace sv;
+using svtest::Events;
+using svtest::MakeProbe;
+using svtest::Probe;
+
+namespace {
+
+class Schedule : public ::testing::Test {
+ protected:
+  Probe* probe = nullptr;
+  void SetUp() override {
+    svtest::ResetEngine();
+    Events().clear();
+    SceneManager::Register("S", [this] { probe = MakeProbe("p")->GetComponent<Probe>(); });
+    Engine::Boot("S");
+    Events().clear();
+  }
+  void TearDown() override { Engine::Reset(); }
+  void Frames(int n, float dt = 1 / 60.f) {
+    for (int i = 0; i < n; ++i) Engine::Frame(dt);
+  }
+};
+
+TEST_F(Schedule, FrameTimeIsScaledAndClamped) {
+  struct Case { float dt, scale, want; } cases[] = {
+      {1 / 60.f, 1, 1 / 60.f}, {1 / 60.f, 0.5f, 1 / 120.f}, {2.0f, 1, Time::kMaxFrame}, {1 / 60.f, 0, 0}};
+  for (auto c : cases) {
+    Time::SetTimeScale(c.scale);
+    Engine::Frame(c.dt);
+    EXPECT_FLOAT_EQ(probe->lastDt, c.want) << "dt " << c.dt << " scale " << c.scale;
+  }
+}
+
+TEST_F(Schedule, DelayedCallRunsByNameAfterItsDelayEvenWhenInactive) {
+  probe->Invoke("Ping", 0.5f);
+  probe->gameObject().SetActive(false);
+  Frames(29);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "p.Ping"), 0);
+  Frames(2);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "p.Ping"), 1);
+}
+
+TEST_F(Schedule, UnknownMethodNameIsLoggedNotCalled) {
+  probe->Invoke("NoSuchThing", 0.1f);
+  Frames(10);
+  EXPECT_TRUE(Log::Contains("NoSuchThing"));
+}
+
+TEST_F(Schedule, DelayedCallsStandStillWhilePausedAndAreDroppedWithTheirObject) {
+  probe->Invoke("Ping", 0.2f);
+  Time::SetTimeScale(0);
+  Frames(60);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "p.Ping"), 0);
+  EXPECT_EQ(probe->updates, 60 + 0) << "frame handlers still run while paused";
+  Time::SetTimeScale(1);
+  Frames(13);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "p.Ping"), 1);
+
+  probe->Invoke("Ping", 0.1f);
+  Destroy(&probe->gameObject());
+  Frames(20);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "p.Ping"), 1);
+}
+
+TEST_F(Schedule, DelayedCallsComeDueInTimeOrder) {
+  GameObject* q = nullptr;
+  Templates::Add("Q", svtest::ProbeDesc("q"));
+  q = Instantiate(Templates::Find("Q"), {0, 0, 0});
+  q->GetComponent<Probe>()->Invoke("Ping", 0.3f);
+  probe->Invoke("Ping", 0.1f);
+  Frames(30);
+  std::vector<std::string> pings;
+  for (auto& e : Events())
+    if (e.find("Ping") != std::string::npos) pings.push_back(e);
+  std::vector<std::string> want{"p.Ping", "q.Ping"};
+  EXPECT_EQ(pings, want);
+}
+
+struct Counter : Behaviour {
+  int steps = 0;
+  RoutineHandle h;
+  Routine Count(float wait) {
+    for (;;) {
+      ++steps;
+      co_await Wait(wait);
+    }
+  }
+  Routine StopsItself() {
+    ++steps;
+    co_await Wait(0.05f);
+    ++steps;
+    StopRoutine(h);
+    co_await Wait(0.1f);
+    ++steps;  // never reached
+  }
+};
+
+TEST_F(Schedule, RoutineRunsFirstStepAtOnceThenWaitsScaledTime) {
+  auto* c = probe->gameObject().AddComponent<Counter>();
+  RoutineHandle h = StartRoutine(*c, c->Count(0.5f));
+  EXPECT_EQ(c->steps, 1);
+  EXPECT_TRUE(RoutineRunning(h));
+  Frames(31);
+  EXPECT_EQ(c->steps, 2);
+  Time::SetTimeScale(0);
+  Frames(120);
+  EXPECT_EQ(c->steps, 2);
+  Time::SetTimeScale(1);
+  StopRoutine(h);
+  EXPECT_FALSE(RoutineRunning(h));
+  Frames(60);
+  EXPECT_EQ(c->steps, 2);
+}
+
+TEST_F(Schedule, DeactivationStopsRoutinesButNotDelayedCalls) {
+  auto* c = probe->gameObject().AddComponent<Counter>();
+  RoutineHandle h = StartRoutine(*c, c->Count(0.1f));
+  probe->Invoke("Ping", 0.2f);
+  probe->gameObject().SetActive(false);
+  EXPECT_FALSE(RoutineRunning(h));
+  Frames(30);
+  EXPECT_EQ(c->steps, 1);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "p.Ping"), 1);
+}
+
+TEST_F(Schedule, RoutineMayStopItself) {
+  auto* c = probe->gameObject().AddComponent<Counter>();
+  c->h = StartRoutine(*c, c->StopsItself());
+  EXPECT_TRUE(RoutineRunning(c->h));
+  Frames(20);
+  EXPECT_EQ(c->steps, 2);
+  EXPECT_FALSE(RoutineRunning(c->h));
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "support/harness.h"
+
+#include "platform/ads.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/data.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/world.h"
+
+namespace svtest {
+
+void ResetEngine(uint64_t seed) {
+  sv::Engine::Reset();
+  sv::Log::SetSink(sv::Log::Sink::None);
+  sv::Log::ClearBuffer();
+  sv::Random::Seed(seed);
+  sv::Screen::SetSize(540, 960);
+  sv::Audio::SetDevice(nullptr);
+  sv::Audio::ClearRecord();
+  sv::Ads::SetProvider(nullptr);
+  sv::Store::SetMedium(sv::MakeMemoryStore());
+}
+
+Harness::Harness(uint64_t seed, sv::StoreData store) {
+  ResetEngine(seed);
+  sv::Resources::SetRoot(STARVEIL_SOURCE_RESOURCES);
+  // Pictures and templates never change during a test run: load them once.
+  static bool loaded = false;
+  if (!loaded) {
+    sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
+    sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
+    loaded = true;
+  }
+  sv::Log::ClearBuffer();
+  sv::Store::SetMedium(sv::MakeMemoryStore(std::move(store)));
+}
+
+Harness::~Harness() { sv::Engine::Reset(); }
+
+void Harness::Step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) sv::Engine::Frame(dt);
+}
+
+void Harness::RunSeconds(float seconds, float dt) {
+  int frames = static_cast<int>(seconds / dt + 0.5f);
+  Step(frames, dt);
+}
+
+}  // namespace svtest
