@@ -314,6 +314,13 @@ GameObject* Loader::BuildAs(const json& descIn, GameObject* parent, int active) 
       if (const json* col = Get(s, "color")) sd->color = ParseColor(*col, sd->color);
     }
   }
+  if (const json* f = Get(&desc, "frames")) {
+    auto* an = o->AddComponent<SpriteAnimation>();
+    Props fp(f);
+    an->frames = fp.SpriteList("names");
+    an->fps = fp.Float("fps", 12);
+    an->loop = fp.Bool("loop");
+  }
   if (const json* s = Get(&desc, "sound")) {
     auto* src = o->AddComponent<SoundSource>();
     Props sp(s);

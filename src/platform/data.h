@@ -5,6 +5,7 @@
 //    "angle": 0, "scale": [sx, sy, sz], "world": false,
 //    "body": {"mass": 1}, "collider": {"box": [w, h]} | {"circle": r},
 //    "sprite": {"name": "ship", "layer": 2, "order": 0, "color": [r,g,b,a]},
+//    "frames": {"names": ["explosion_0", ...], "fps": 12, "loop": false},
 //    "sound": {"clip": "shoot", "loop": false, "volume": 1},
 //    "rect": [w, h], "text": {...}, "image": {...}, "button": "@Obj.Method",
 //    "toggle": {...}, "animator": {"On": [[t, alpha, scale], ...]}, "camera": {"size": 6},

@@ -101,6 +101,8 @@ class Behaviour : public Component {
   friend class World;
   bool awoken_ = false;
   bool started_ = false;
+  bool listed_ = false;   // in the world's list of active behaviours
+  uint64_t order_ = 0;    // creation order: frame handlers run in it
 };
 
 class GameObject {

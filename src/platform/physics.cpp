@@ -255,17 +255,19 @@ void PhysicsStep(float dt) {
 
   // Integrate, then gather the shapes of active colliders by tag.
   ps.shapes.clear();
-  for (auto& slot : w.slots) {
-    GameObject* o = slot.obj.get();
-    if (!o || !o->activeInHierarchy()) continue;
-    if (o->body && (o->body->velocity.x != 0 || o->body->velocity.y != 0)) {
+  for (GameObject* o : w.bodies) {
+    Vec2 v = o->body->velocity;
+    if ((v.x == 0 && v.y == 0) || !o->activeInHierarchy()) continue;
+    if (!o->parent()) {
+      o->localPosition.x += v.x * dt;
+      o->localPosition.y += v.y * dt;
+    } else {
       Vec3 p = o->position();
-      o->SetPosition({p.x + o->body->velocity.x * dt, p.y + o->body->velocity.y * dt, p.z});
+      o->SetPosition({p.x + v.x * dt, p.y + v.y * dt, p.z});
     }
   }
-  for (auto& slot : w.slots) {
-    GameObject* o = slot.obj.get();
-    if (!o || !o->collider || !o->collider->enabled || o->tag >= kMaxTags) continue;
+  for (GameObject* o : w.colliders) {
+    if (!o->collider->enabled || o->tag >= kMaxTags) continue;
     if (!ps.meets[o->tag] || !o->activeInHierarchy()) continue;
     Shape s;
     MakeShape(o, o->collider, s);

@@ -205,6 +205,15 @@ int LoadFolder(const std::string& dir) {
 }
 }  // namespace Sprites
 
+void SpriteAnimation::Advance(float dt) {
+  if (frames.empty() || !gameObject().sprite) return;
+  time += dt;
+  int n = static_cast<int>(frames.size());
+  int i = static_cast<int>(time * fps);
+  i = loop ? i % n : std::min(i, n - 1);
+  gameObject().sprite->sprite = frames[std::max(i, 0)];
+}
+
 Vec2 SpriteDrawer::bounds() const {
   const SpriteImage* img = Sprites::Get(sprite);
   Vec2 s = gameObject().lossyScale();

@@ -43,4 +43,14 @@ class SpriteDrawer : public Component {
   Vec2 bounds() const;
 };
 
+// Flips the object's sprite drawer through a list of pictures (explosions).
+class SpriteAnimation : public Component {
+ public:
+  std::vector<SpriteId> frames;
+  float fps = 12;
+  bool loop = false;
+  float time = 0;
+  void Advance(float dt);
+};
+
 }  // namespace sv

@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "platform/world_internal.h"
 
 namespace sv {
 
@@ -71,9 +72,11 @@ void Animator::Advance(float dt) {
 }
 
 void AnimatorsAdvance(float dt) {
-  for (GameObject* o : Engine::AllObjects()) {
+  auto objs = W().animated;  // copy: an animation may not remove, but be safe
+  for (GameObject* o : objs) {
     if (!o->activeInHierarchy()) continue;
     if (auto* a = o->GetComponent<Animator>()) a->Advance(dt);
+    if (auto* f = o->GetComponent<SpriteAnimation>()) f->Advance(dt);
   }
 }
 

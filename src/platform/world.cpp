@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/time.h"
+#include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/world_internal.h"
 
@@ -130,8 +131,18 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Body*>(raw)) body = b;
-  if (auto* col = dynamic_cast<Collider*>(raw)) collider = col;
+  if (auto* b = dynamic_cast<Body*>(raw)) {
+    if (!body) W().bodies.push_back(this);
+    body = b;
+  }
+  if (auto* col = dynamic_cast<Collider*>(raw)) {
+    if (!collider) W().colliders.push_back(this);
+    collider = col;
+  }
+  if (dynamic_cast<Animator*>(raw) || dynamic_cast<SpriteAnimation*>(raw)) {
+    auto& a = W().animated;
+    if (std::find(a.begin(), a.end(), this) == a.end()) a.push_back(this);
+  }
   if (auto* s = dynamic_cast<SpriteDrawer*>(raw)) sprite = s;
   if (auto* s = dynamic_cast<SoundSource*>(raw)) sound = s;
   if (auto* cam = dynamic_cast<Camera*>(raw); cam && !W().mainCamera) W().mainCamera = Ref<Camera>(cam);
@@ -160,7 +171,26 @@ GameObject* World::Create(std::string name, GameObject* parent, bool active) {
   return o;
 }
 
-void World::RegisterBehaviour(Behaviour* b) { W().behaviours.push_back(b); }
+void World::RegisterBehaviour(Behaviour* b) { b->order_ = ++W().behaviourSeq; }
+
+bool World::ByOrder(const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; }
+
+void World::List(Behaviour* b) {
+  auto& w = W();
+  if (!b->started_) w.toStart.push_back(b);
+  if (b->listed_) return;
+  b->listed_ = true;
+  auto it = std::upper_bound(w.active.begin(), w.active.end(), b, ByOrder);
+  w.active.insert(it, b);
+}
+
+void World::Unlist(Behaviour* b) {
+  auto& w = W();
+  if (!b->listed_) return;
+  b->listed_ = false;
+  auto it = std::lower_bound(w.active.begin(), w.active.end(), b, ByOrder);
+  if (it != w.active.end() && *it == b) w.active.erase(it);
+}
 
 namespace {
 template <class F>
@@ -179,15 +209,26 @@ std::vector<Behaviour*> BehavioursOf(GameObject* o) {
 }
 }  // namespace
 
+namespace {
+// Creation (the first time), activation and listing for the frame loop.
+void Enable(GameObject* o) {
+  for (Behaviour* b : BehavioursOf(o)) {
+    if (!o->activeInHierarchy()) return;  // a handler switched it off again
+    if (!World::Awoken(b)) {
+      World::Awoken(b) = true;
+      b->Awake();
+    }
+    if (!o->activeInHierarchy()) return;
+    World::List(b);
+    b->OnEnable();
+  }
+}
+}  // namespace
+
 void World::Activated(GameObject* root) {
   if (W().building) return;  // the scene's awake sweep handles it
   ForSubtree(root, [](GameObject* o) {
-    if (!o->activeInHierarchy()) return;
-    for (Behaviour* b : BehavioursOf(o)) {
-      if (!o->activeInHierarchy()) return;  // a handler switched it off again
-      if (!b->awoken_) { b->awoken_ = true; b->Awake(); }
-      if (o->activeInHierarchy()) b->OnEnable();
-    }
+    if (o->activeInHierarchy()) Enable(o);
   });
 }
 
@@ -196,6 +237,7 @@ void World::Deactivated(GameObject* root) {
     // Everything in the subtree that was active is now inactive.
     if (o->body) o->body->velocity = {0, 0};
     World::StopRoutinesOf(o);
+    for (Behaviour* b : BehavioursOf(o)) World::Unlist(b);
     if (W().building) return;
     for (Behaviour* b : BehavioursOf(o))
       if (b->awoken_) b->OnDisable();
@@ -231,9 +273,12 @@ void World::RemoveNow(GameObject* o) {
     x->removing_ = true;
     PhysicsForget(x);
     for (Behaviour* b : BehavioursOf(x)) {
-      auto it = std::find(w.behaviours.begin(), w.behaviours.end(), b);
-      if (it != w.behaviours.end()) { *it = nullptr; ++w.nullBehaviours; }
+      Unlist(b);
+      std::erase(w.toStart, b);
     }
+    if (x->body) std::erase(w.bodies, x);
+    if (x->collider) std::erase(w.colliders, x);
+    std::erase(w.animated, x);
   }
   for (GameObject* x : all) {
     uint32_t idx = x->ref().index;
@@ -251,23 +296,22 @@ void World::AwakeBuilt() {
   w.createdDuringBuild.clear();
   for (ObjRef r : built) {
     GameObject* o = r.get();
-    if (!o || !o->activeInHierarchy()) continue;
-    for (Behaviour* b : BehavioursOf(o)) {
-      if (!o->activeInHierarchy()) break;
-      if (!b->awoken_) { b->awoken_ = true; b->Awake(); }
-      if (o->activeInHierarchy()) b->OnEnable();
-    }
+    if (o && o->activeInHierarchy()) Enable(o);
   }
 }
 
 void World::StartPending() {
   auto& w = W();
-  for (size_t i = 0; i < w.behaviours.size(); ++i) {
-    Behaviour* b = w.behaviours[i];
-    if (!b || b->started_ || !b->awoken_) continue;
-    if (!b->gameObject().activeInHierarchy() || !b->enabled) continue;
-    b->started_ = true;
-    b->Start();
+  // Starts in creation order; what a Start activates starts in the same pass.
+  while (!w.toStart.empty()) {
+    auto batch = std::move(w.toStart);
+    w.toStart.clear();
+    std::sort(batch.begin(), batch.end(), ByOrder);
+    for (Behaviour* b : batch) {
+      if (b->started_ || !b->listed_ || !b->enabled) continue;
+      b->started_ = true;
+      b->Start();
+    }
   }
 }
 
@@ -342,11 +386,12 @@ void Frame(float unscaledDt) {
   }
 
   World::StartPending();
-  for (size_t i = 0; i < w.behaviours.size(); ++i) {
-    Behaviour* b = w.behaviours[i];
-    if (!b || !b->enabled || !World::Started(b)) continue;
-    GameObject& o = b->gameObject();
-    if (o.activeInHierarchy()) b->Update();
+  // A snapshot: handlers switch objects on and off while it runs. What was
+  // switched off in this frame is skipped; what was switched on waits a frame.
+  w.activeFrame = w.active;
+  for (Behaviour* b : w.activeFrame) {
+    if (!World::Listed(b) || !b->enabled || !World::Started(b)) continue;
+    b->Update();
   }
   AnimatorsAdvance(w.dt);
 
@@ -356,10 +401,6 @@ void Frame(float unscaledDt) {
   auto removals = std::move(w.removeAtFrameEnd);
   w.removeAtFrameEnd.clear();
   for (ObjRef r : removals) World::RemoveNow(r.get());
-  if (w.nullBehaviours > 64) {
-    std::erase(w.behaviours, nullptr);
-    w.nullBehaviours = 0;
-  }
   Audio::device().Pump();
 
   if (w.sceneRequested) World::ChangeScene();

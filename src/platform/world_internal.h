@@ -44,8 +44,12 @@ struct RoutineSlot {
 struct WorldState {
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
-  std::vector<Behaviour*> behaviours;  // creation order; null where removed
-  size_t nullBehaviours = 0;
+  std::vector<Behaviour*> active;       // behaviours of active objects, in creation order
+  std::vector<Behaviour*> activeFrame;  // the frame's snapshot of `active`
+  std::vector<Behaviour*> toStart;      // active, not yet started
+  uint64_t behaviourSeq = 0;
+  // Objects with parts the engine advances itself.
+  std::vector<GameObject*> bodies, colliders, animated;
   std::vector<ObjRef> createdDuringBuild;  // awoken once the scene is built
   bool building = false;
   bool running = false;  // the scene's start handlers have run
@@ -88,7 +92,11 @@ class World {
   static void ChangeScene();
   static bool& Awoken(Behaviour* b) { return b->awoken_; }
   static bool& Started(Behaviour* b) { return b->started_; }
+  static bool Listed(Behaviour* b) { return b->listed_; }
+  static bool ByOrder(const Behaviour* a, const Behaviour* b);
   static bool& Removing(GameObject* o) { return o->removing_; }
+  static void List(Behaviour* b);
+  static void Unlist(Behaviour* b);
 };
 
 // Per-frame services implemented in their own files.
