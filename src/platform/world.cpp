@@ -162,6 +162,11 @@ GameObject* World::Create(std::string name, GameObject* parent, bool active) {
     w.slots.emplace_back();
   }
   Slot& s = w.slots[idx];
+  // Generations are unique for the whole run (even across Engine::Reset), so
+  // a handle from an earlier world can never name a new object.
+  static uint32_t nextGen = 0;
+  if (++nextGen == 0) nextGen = 1;
+  s.gen = nextGen;
   s.obj = std::make_unique<GameObject>();
   GameObject* o = s.obj.get();
   o->name = std::move(name);
@@ -236,6 +241,7 @@ void World::Deactivated(GameObject* root) {
   ForSubtree(root, [](GameObject* o) {
     // Everything in the subtree that was active is now inactive.
     if (o->body) o->body->velocity = {0, 0};
+    if (o->sound) Audio::device().Stop(o->sound->id());  // an inactive object is silent
     World::StopRoutinesOf(o);
     for (Behaviour* b : BehavioursOf(o)) World::Unlist(b);
     if (W().building) return;
@@ -284,7 +290,7 @@ void World::RemoveNow(GameObject* o) {
     uint32_t idx = x->ref().index;
     Slot& s = w.slots[idx];
     s.obj.reset();
-    if (++s.gen == 0) s.gen = 1;
+    s.gen = 0;
     w.freeSlots.push_back(idx);
   }
 }

@@ -1,0 +1,24 @@
+#include "scenes/effect_components.h"
+
+#include "backdrop/back_ground.h"
+#include "backdrop/bgm_manager.h"
+#include "backdrop/laser_sound.h"
+#include "backdrop/random_back_ground.h"
+#include "backdrop/sound_manager.h"
+#include "effects/alpha_effects.h"
+#include "effects/camera_control.h"
+#include "effects/disappear_script.h"
+#include "effects/glow.h"
+#include "platform/data.h"
+
+void RegisterEffectComponents() {
+  sv::Components::Register<BackGround>("BackGround");
+  sv::Components::Register<RandomBackGround>("RandomBackGround");
+  sv::Components::Register<SoundManager>("SoundManager");
+  sv::Components::Register<BgmManager>("BgmManager");
+  sv::Components::Register<LaserSound>("LaserSound");
+  sv::Components::Register<AlphaEffects>("AlphaEffects");
+  sv::Components::Register<Glow>("Glow");
+  sv::Components::Register<DisappearScript>("DisappearScript");
+  sv::Components::Register<CameraControl>("CameraControl");
+}

@@ -1,0 +1,3 @@
+// Registers the backdrop, sound and small-effect behaviours by name.
+#pragma once
+void RegisterEffectComponents();
