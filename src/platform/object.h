@@ -114,7 +114,7 @@ class GameObject {
   bool CompareTag(std::string_view t) const { return TagName(tag) == t; }
   void SetTag(std::string_view t) { tag = InternTag(t); }
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return hier_; }
   void SetActive(bool on);
   void DontDestroyOnLoad() { survives_ = true; }
   bool survivesSceneChange() const { return survives_; }
@@ -173,6 +173,9 @@ class GameObject {
   ObjRef parent_;
   ObjRef self_;
   bool active_ = true;
+  bool hier_ = true;        // active itself and all its parents: kept up to date
+  int bodySlot_ = -1;       // place in the world's list of active bodies
+  int colliderSlot_ = -1;   // place in the world's list of active colliders
   bool survives_ = false;
   bool removing_ = false;
 };

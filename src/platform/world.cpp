@@ -53,17 +53,12 @@ ObjRef Component::objectRef() const { return owner_ ? owner_->ref() : ObjRef{}; 
 
 // ---- GameObject --------------------------------------------------------
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_.get())
-    if (!o->active_) return false;
-  return true;
-}
-
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
-  bool was = activeInHierarchy();
+  bool was = hier_;
   active_ = on;
-  bool now = activeInHierarchy();
+  World::UpdateHierarchy(this);
+  bool now = hier_;
   if (!was && now) World::Activated(this);
   if (was && !now) World::Deactivated(this);
 }
@@ -119,6 +114,7 @@ void GameObject::SetParent(GameObject* p) {
   }
   parent_ = p ? p->ref() : ObjRef{};
   if (p) p->children_.push_back(self_);
+  World::UpdateHierarchy(this);
 }
 
 GameObject* GameObject::FindChild(std::string_view n) const {
@@ -131,14 +127,9 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Body*>(raw)) {
-    if (!body) W().bodies.push_back(this);
-    body = b;
-  }
-  if (auto* col = dynamic_cast<Collider*>(raw)) {
-    if (!collider) W().colliders.push_back(this);
-    collider = col;
-  }
+  if (auto* b = dynamic_cast<Body*>(raw)) body = b;
+  if (auto* col = dynamic_cast<Collider*>(raw)) collider = col;
+  World::Track(this);
   if (dynamic_cast<Animator*>(raw) || dynamic_cast<SpriteAnimation*>(raw)) {
     auto& a = W().animated;
     if (std::find(a.begin(), a.end(), this) == a.end()) a.push_back(this);
@@ -172,8 +163,37 @@ GameObject* World::Create(std::string name, GameObject* parent, bool active) {
   o->name = std::move(name);
   o->self_ = ObjRef{idx, s.gen};
   o->active_ = active;
+  o->hier_ = active;
   if (parent) o->SetParent(parent);
   return o;
+}
+
+void World::Track(GameObject* o) {
+  auto& w = W();
+  auto keep = [&](std::vector<GameObject*>& list, int& slot, bool want, bool isBody) {
+    if (want && slot < 0) {
+      slot = static_cast<int>(list.size());
+      list.push_back(o);
+    } else if (!want && slot >= 0) {
+      GameObject* last = list.back();
+      list[slot] = last;
+      (isBody ? last->bodySlot_ : last->colliderSlot_) = slot;
+      list.pop_back();
+      slot = -1;
+    }
+  };
+  bool live = o->hier_ && !o->removing_;
+  keep(w.bodies, o->bodySlot_, live && o->body, true);
+  keep(w.colliders, o->colliderSlot_, live && o->collider, false);
+}
+
+void World::UpdateHierarchy(GameObject* o) {
+  GameObject* p = o->parent_.get();
+  bool h = o->active_ && (!p || p->hier_);
+  o->hier_ = h;
+  Track(o);
+  for (ObjRef k : o->children_)
+    if (GameObject* c = k.get()) UpdateHierarchy(c);
 }
 
 void World::RegisterBehaviour(Behaviour* b) { b->order_ = ++W().behaviourSeq; }
@@ -282,8 +302,7 @@ void World::RemoveNow(GameObject* o) {
       Unlist(b);
       std::erase(w.toStart, b);
     }
-    if (x->body) std::erase(w.bodies, x);
-    if (x->collider) std::erase(w.colliders, x);
+    Track(x);
     std::erase(w.animated, x);
   }
   for (GameObject* x : all) {

@@ -49,7 +49,8 @@ struct WorldState {
   std::vector<Behaviour*> toStart;      // active, not yet started
   uint64_t behaviourSeq = 0;
   // Objects with parts the engine advances itself.
-  std::vector<GameObject*> bodies, colliders, animated;
+  std::vector<GameObject*> bodies, colliders;  // active ones only
+  std::vector<GameObject*> animated;
   std::vector<ObjRef> createdDuringBuild;  // awoken once the scene is built
   bool building = false;
   bool running = false;  // the scene's start handlers have run
@@ -96,6 +97,9 @@ class World {
   static bool ByOrder(const Behaviour* a, const Behaviour* b);
   static bool& Removing(GameObject* o) { return o->removing_; }
   static void List(Behaviour* b);
+  // Recomputes activity in the hierarchy below `o`, keeping the active lists.
+  static void UpdateHierarchy(GameObject* o);
+  static void Track(GameObject* o);
   static void Unlist(Behaviour* b);
 };
 
