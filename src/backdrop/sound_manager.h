@@ -27,3 +27,8 @@ class SoundManager : public sv::Behaviour {
   void PlaySound(std::string_view audioName);
   void StopSound();
 };
+
+// Plays a cue through the scene's sound player, if the scene has one.
+inline void PlayCue(std::string_view cue) {
+  if (SoundManager* s = SoundManager::instance.get()) s->PlaySound(cue);
+}

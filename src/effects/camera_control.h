@@ -18,3 +18,8 @@ class CameraControl : public sv::Behaviour {
   void Update() override;
   void ShakeCamera(float shaking);
 };
+
+// Shakes the main camera, if the scene has a shaking one.
+inline void ShakeMainCamera(float shaking) {
+  if (CameraControl* c = CameraControl::Main()) c->ShakeCamera(shaking);
+}

@@ -261,6 +261,7 @@ void World::Deactivated(GameObject* root) {
   ForSubtree(root, [](GameObject* o) {
     // Everything in the subtree that was active is now inactive.
     if (o->body) o->body->velocity = {0, 0};
+    if (o->collider) PhysicsForget(o);  // back in play later, it touches anew
     if (o->sound) Audio::device().Stop(o->sound->id());  // an inactive object is silent
     World::StopRoutinesOf(o);
     for (Behaviour* b : BehavioursOf(o)) World::Unlist(b);

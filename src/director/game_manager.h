@@ -1,0 +1,130 @@
+// The play scene's director: stage start and saved progress, the spawn script
+// and its clock, enemy spawning, power-up timers and HUD, and the stage end.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "director/spawn.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+
+class ObjectManager;
+class Player;
+
+class GameManager : public sv::Behaviour {
+ public:
+  static sv::Ref<GameManager> instance;
+
+  int stage = 0;
+  sv::Ref<sv::Animator> stageAnim;
+  sv::Ref<sv::Animator> fadeAnim;
+  std::vector<std::string> enemyObjs;
+  std::vector<sv::ObjRef> spawnPoints;
+  float maxSpawnDelay = 0;
+  float curSpawnDelay = 0;
+  sv::ObjRef player;
+  sv::Ref<sv::UIText> scoreText;
+  sv::Ref<sv::UIText> stageText;
+  std::vector<sv::Ref<sv::UIImage>> lifeImage;
+  std::vector<sv::Ref<sv::UIImage>> boomImage;
+  sv::ObjRef gameOverSet;
+  sv::ObjRef boomButtonSet;
+  sv::Ref<ObjectManager> objectManager;
+  sv::ObjRef enemyStation;
+  sv::ObjRef enemyCenter;
+  sv::ObjRef randomBG;
+  std::vector<Spawn> spawnList;
+  int spawnIndex = 0;
+  bool spawnEnd = false;
+  bool spawnReady = false;
+  sv::ObjRef menuSet, ConfigMenuSet, InitMenuSet;
+  sv::ObjRef ToggleBGMOn, ToggleBGMOff, ToggleSoundOn, ToggleSoundOff, ToggleVibrationOn,
+      ToggleVibrationOff;
+  sv::ObjRef laserBlue, laserRed, shield;
+  bool toggleDelay = false;
+  float laserRedDelay = 0;
+  float laserBlueTime = 0;
+  bool flagLaserBlueTime = false;
+  float maxLaserBlueTime = 20;
+  float laserRedTime = 0;
+  bool flagLaserRedTime = false;
+  float maxLaserRedTime = 20;
+  float shieldTime = 0;
+  bool flagShieldTime = false;
+  float maxShieldTime = 20;
+  int countFastSpawn = 0;
+  sv::ObjRef bombEffect;
+  float playerDieTime = 0;
+  int playerDieStep = 0;
+  float energy = 0;
+  int bossStat = 0;
+  int numberBGM = 0;
+  sv::ObjRef achieveText, achieveMenu;
+  sv::Ref<sv::UIText> hitRatioText, stageScoreText;
+  sv::ObjRef adBG;
+  sv::ObjRef achieveMenuNoAd;
+  sv::Ref<sv::UIText> hitRatioNoAdText, stageScoreNoAdText;
+  sv::ObjRef RewardTitle, RewardMenu;
+  int bossDieStep = 0;
+  float bossDieTime = 0;
+  sv::RoutineHandle blinkBanner;  // the running banner blink, if any
+
+  // Engine handlers.
+  void Load(const sv::Props& p, sv::Loader& l) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  const sv::MethodTable* Methods() const override;
+
+  // Saved progress and the start of a stage.
+  void GameInfoLoad();
+  void GameInfoSave();
+  void StageStart();
+  void SpawnOK();
+
+  // The spawn script.
+  void readSpawnFile();
+  void makeRandomSpawnData();
+  int MakeShowTimeLogic();
+
+  // Enemy spawning.
+  void SpawnEnemy();
+
+  // Power-up timers.
+  void LoadItemMaxTime();
+  void InitLaserBlueTime();
+  void InitLaserRedTime();
+  void InitShieldTime();
+  void CheckLaserBlueTime();
+  void CheckLaserRedTime();
+  void CheckShieldTime();
+  void disableShield();
+
+  // HUD.
+  void DispTotalScore();
+  void StageUpdate();
+  void UpdateBoomIcon(int boomCount);
+  void BoomButtonControl(int Count);
+
+  // Stage end and boss defeat.
+  void StageEnd();
+  void StageEnd2();
+  void PlayerGo();
+  void StageEndDo();
+  void CheckBossDie();
+  void initBossDieCheck();
+  void CloseThisStage();
+  void GotoEndScene();
+  void LaserAttackStop();
+
+  // Bringing the ship back for the next stage.
+  void RespwanPlayer2();
+  void RespwanPlayerDo2();
+
+ private:
+  Player* PlayerShip() const;
+  void SpawnOKLater();
+  void BossAlarm();
+  void SetBanner(const char* word);
+};

@@ -1,0 +1,98 @@
+// Scene start, saved progress and the start of every stage.
+#include <string>
+
+#include "backdrop/bgm_manager.h"
+#include "data/global_data.h"
+#include "director/game_manager.h"
+#include "platform/random.h"
+#include "platform/store.h"
+#include "player/player.h"
+
+void GameManager::Start() {
+  numberBGM = sv::Random::Range(0, 3);  // one of the three music tracks
+  if (BgmManager* bgm = BgmManager::instance.get()) bgm->PlayBGM(numberBGM);
+  GameInfoLoad();
+  DispTotalScore();
+  energy = 3;
+  StageStart();
+}
+
+void GameManager::GameInfoLoad() {
+  Player* p = PlayerShip();
+  if (sv::Store::HasKey("Stage")) {
+    int saved = sv::Store::GetInt("Stage");
+    stage = saved < 0 ? 0 : saved;
+    if (p) {
+      float score = sv::Store::GetFloat("Score");
+      p->score = score < 0 ? 0 : score;
+      int power = sv::Store::GetInt("Power");
+      p->power = (power >= 0 && power <= 6) ? power : 1;
+      p->boomCount = 3;  // a game always begins with three bombs
+    }
+    UpdateBoomIcon(3);
+    return;
+  }
+  // First run: start at stage 1 and write every key at once.
+  stage = 0;
+  if (p) {
+    p->score = 0;
+    p->boomCount = 3;
+    p->power = 1;
+  }
+  sv::Store::SetInt("Stage", 0);
+  sv::Store::SetFloat("Score", 0);
+  sv::Store::SetInt("Boom", 3);
+  sv::Store::SetInt("Power", 1);
+  sv::Store::Flush();
+}
+
+void GameManager::GameInfoSave() {
+  Player* p = PlayerShip();
+  sv::Store::SetInt("Stage", stage);
+  sv::Store::SetFloat("Score", p ? p->score : 0);
+  if (p) p->boomCount = 3;
+  sv::Store::SetInt("Boom", 3);
+  // Power above 3 comes from drones, which every stage earns anew.
+  if (p && p->power >= 4) p->power = 3;
+  sv::Store::SetInt("Power", p ? p->power : 1);
+  sv::Store::Flush();
+}
+
+void GameManager::StageStart() {
+  if (sv::GameObject* bg = randomBG.get()) {  // re-activating it draws a new backdrop
+    bg->SetActive(false);
+    bg->SetActive(true);
+  }
+  bossStat = 0;
+  bossDieStep = 0;
+  bossDieTime = 0;
+  LoadItemMaxTime();
+  if (GlobalData* g = GlobalData::instance.get()) {
+    g->flagRewardPanelOnGameScene = false;
+    g->ClearStageAchieve();
+  }
+  Player* p = PlayerShip();
+  BoomButtonControl(p ? p->boomCount : 0);
+  GameInfoSave();
+  DispTotalScore();
+  StageUpdate();
+  SetBanner("START");
+  if (sv::Animator* fade = fadeAnim.get()) fade->SetTrigger("In");
+  if (stage <= 9)
+    readSpawnFile();
+  else
+    makeRandomSpawnData();
+  countFastSpawn = stage >= 10 ? MakeShowTimeLogic() : 0;
+}
+
+void GameManager::SetBanner(const char* word) {
+  sv::Animator* anim = stageAnim.get();
+  if (!anim) return;
+  anim->SetTrigger("On");
+  if (sv::UIText* label = anim->gameObject().GetComponentInChildren<sv::UIText>())
+    label->text = "STAGE " + std::to_string(stage + 1) + "\n" + word;
+}
+
+void GameManager::SpawnOK() { spawnReady = true; }
+
+void GameManager::SpawnOKLater() { Invoke("SpawnOK", 3.f); }

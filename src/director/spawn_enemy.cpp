@@ -1,0 +1,106 @@
+// Turning the next script entry (or a fast spawn) into an enemy on the field.
+#include <algorithm>
+#include <string_view>
+
+#include "data/global_data.h"
+#include "director/game_manager.h"
+#include "backdrop/sound_manager.h"
+#include "director/spawn_letters.h"
+#include "effects/camera_control.h"
+#include "enemies/enemy.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "pools/object_manager.h"
+
+namespace {
+
+float BossHealth(int stage) { return stage * 10.f + (stage <= 9 ? 800.f : 1500.f); }
+
+}  // namespace
+
+void GameManager::SpawnEnemy() {
+  if (spawnIndex >= static_cast<int>(spawnList.size())) {  // nothing left to spawn
+    spawnEnd = true;
+    return;
+  }
+  // While a laser runs, darts rush in from the sides without using the script.
+  bool fast = (flagLaserRedTime || flagLaserBlueTime) && countFastSpawn >= 1;
+  float delay = 0;
+  std::string_view letter;
+  int at = 0;
+  if (fast) {
+    delay = sv::Random::Range(0, 2) == 0 ? 0.5f : 0.7f;
+    letter = "N";
+    at = sv::Random::Range(5, 9);
+    --countFastSpawn;
+  } else {
+    const Spawn& entry = spawnList[spawnIndex];
+    delay = entry.delay;
+    letter = entry.type;
+    at = entry.point;
+  }
+  int index = SpawnLetterIndex(letter);
+  if (GlobalData* g = GlobalData::instance.get()) g->UpdateAllEnemy(1);
+
+  sv::GameObject* point =
+      at >= 0 && at < static_cast<int>(spawnPoints.size()) ? spawnPoints[at].get() : nullptr;
+  if (index == kStationIndex) {
+    sv::GameObject* station = enemyStation.get();
+    sv::GameObject* center = enemyCenter.get();
+    if (point && station) station->SetPosition(point->position());
+    if (point && center) center->SetPosition(point->position());
+    if (station) station->SetActive(true);
+    BossAlarm();
+  } else {
+    if (index >= kFirstBossIndex) BossAlarm();
+    ObjectManager* pools = objectManager.get();
+    sv::GameObject* obj = pools ? pools->MakeObj(enemyObjs[index]) : nullptr;
+    if (!obj) return;  // pool exhausted: the same entry comes due again
+    if (point) {
+      obj->SetPosition(point->position());
+      obj->SetAngle(point->angle());
+    }
+    if (Enemy* e = obj->GetComponent<Enemy>()) {
+      e->player = player;
+      e->manager = this;
+      e->objectManager = objectManager;
+      e->boomEffect = bombEffect;
+      if (index >= kFirstBossIndex) {
+        e->health = BossHealth(stage);
+        e->healthAll = e->health;
+      }
+      if (index == 3) e->speed = std::min(1.5f + 0.05f * stage, 5.f);
+      if (index == 4 || index == 6) PlayCue("warning2");
+      sv::Body* body = obj->body;
+      if (at == 5 || at == 6) {
+        obj->Rotate(45);
+        if (body) body->velocity = {e->speed, -1};
+      } else if (at == 7 || at == 8) {
+        obj->Rotate(-45);
+        if (body) body->velocity = {-e->speed, -1};
+      } else if (e->type == 6) {
+        sv::Log::Line("kamikaze!!!");
+        sv::GameObject* ship = player.get();
+        sv::Vec2 target = ship ? ship->position().xy() : obj->position().xy();
+        sv::Vec2 dir = (target - obj->position().xy()).Normalized();
+        if (body) body->AddImpulse(dir * e->speed);
+      } else if (body) {
+        body->velocity = {0, -e->speed};
+      }
+    }
+  }
+
+  if (!fast) ++spawnIndex;
+  if (spawnIndex >= static_cast<int>(spawnList.size()))
+    spawnEnd = true;
+  else
+    maxSpawnDelay = fast ? delay : spawnList[spawnIndex].delay;
+}
+
+void GameManager::BossAlarm() {
+  bossStat = 1;
+  PlayCue("warning");
+  ShakeMainCamera(0.1f);
+  LaserAttackStop();  // no lasers, and so no fast spawns, during a boss fight
+}

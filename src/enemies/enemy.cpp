@@ -1,0 +1,104 @@
+#include "enemies/enemy.h"
+
+#include "backdrop/sound_manager.h"
+#include "director/game_manager.h"
+#include "effects/bullet.h"
+#include "platform/physics.h"
+#include "pools/object_manager.h"
+
+void Enemy::Load(const sv::Props& p, sv::Loader& l) {
+  speed = p.Float("speed", speed);
+  enemyScore = p.Int("enemyScore", enemyScore);
+  type = p.Int("type", type);
+  sprites = p.SpriteList("sprites");
+  maxShotDelay = p.Float("maxShotDelay", maxShotDelay);
+  explosion = p.Has("explosion") ? p.Template("explosion") : sv::kNoTemplate;
+  l.Obj(healthBar, p, "healthBar");
+  l.Comp(healthBarFill, p, "healthBarFill");
+  maxPatternCount = p.Ints("maxPatternCount");
+  l.Obj(YellowLaser, p, "YellowLaser");
+  l.Obj(PurpleLaser, p, "PurpleLaser");
+  l.Obj(laserAttack, p, "laserAttack");
+}
+
+void Enemy::Awake() {
+  spriteRenderer = gameObject().sprite;
+  // Every death drops one pick-up, most often a coin.
+  itemObjs = {"ItemCoin", "ItemCoin",  "ItemCoin", "ItemCoin",      "ItemCoin", "ItemCoin",
+              "ItemCoin", "ItemCoin",  "ItemCoin", "ItemCoin",      "ItemPower", "ItemCoin",
+              "ItemBoom", "ItemCoin",  "ItemBlueLaser", "ItemCoin", "ItemRedLaser", "ItemShield"};
+}
+
+void Enemy::OnEnable() {
+  switch (type) {
+    case 0: health = 100; break;
+    case 1: health = 60; break;
+    case 2: health = 20; break;
+    case 3:
+      if (sv::UIImage* fill = healthBarFill.get()) fill->fillAmount = 1;
+      if (sv::GameObject* bar = healthBar.get()) bar->SetActive(false);
+      bossMoveStep = 0;
+      flagLaserOK = false;
+      Invoke("Stop", 3.f);
+      break;
+    case 4: speed = 1.5f; health = 20; break;
+    case 5:
+      speed = 1;
+      health = 80;
+      laserYellowDelay = 0;
+      laserToggle = false;
+      if (sv::GameObject* beam = laserAttack.get()) beam->SetActive(false);
+      break;
+    case 6: speed = 7; health = 40; break;
+    case 7: speed = 3; health = 40; break;
+    default: break;
+  }
+  flagDestroy = false;
+}
+
+void Enemy::Update() {
+  if (type == 3) {
+    BossMove();
+    BossHpCheck();
+    return;
+  }
+  FireLaser();
+  CheckBombPosition();
+  Fire();
+  Reload();
+}
+
+void Enemy::OnTriggerEnter2D(sv::Collider& other) {
+  sv::GameObject& o = other.gameObject();
+  if (o.CompareTag("BorderBullet")) {
+    if (type != 3) LeavePlay();  // bosses stay on the field
+    return;
+  }
+  if (o.CompareTag("PlayerBullet")) {
+    // While the ship is away a boss cannot be hurt; the bullets fly on.
+    sv::GameObject* ship = player.get();
+    if (type == 3 && !(ship && ship->activeSelf())) return;
+    Bullet* b = o.GetComponent<Bullet>();
+    PlayCue("shoot");
+    OnHit(b ? b->dmg : 0);
+    o.SetActive(false);
+  }
+}
+
+void Enemy::LeavePlay() {
+  gameObject().SetActive(false);
+  gameObject().ResetRotation();
+}
+
+const sv::MethodTable* Enemy::Methods() const {
+  static const sv::MethodTable t{
+      SV_METHOD(Enemy, ReturnSprite),   SV_METHOD(Enemy, OffBoomEffect),
+      SV_METHOD(Enemy, Stop),           SV_METHOD(Enemy, Think),
+      SV_METHOD(Enemy, FireForward),    SV_METHOD(Enemy, FireShot),
+      SV_METHOD(Enemy, FireArc),        SV_METHOD(Enemy, FireAround),
+      SV_METHOD(Enemy, YellowLaserOn),  SV_METHOD(Enemy, YellowLaserOff),
+      SV_METHOD(Enemy, PurpleLaserOn),  SV_METHOD(Enemy, PurpleLaserOff),
+      SV_METHOD(Enemy, BossMove),       SV_METHOD(Enemy, BossHpCheck),
+  };
+  return &t;
+}

@@ -1,0 +1,30 @@
+#include "scenes/boot.h"
+
+#include "data/global_data.h"
+#include "director/game_manager.h"
+#include "platform/data.h"
+#include "platform/world.h"
+#include "scenes/components.h"
+#include "scenes/effect_components.h"
+#include "scenes/game_scene.h"
+
+void RegisterGame() {
+  RegisterComponents();
+  RegisterEffectComponents();
+  RegisterGameScene();
+}
+
+void BootGame(const std::string& firstScene) {
+  // A fresh game: no class-wide instance from an earlier engine run may linger.
+  GlobalData::instance.Reset();
+  GameManager::instance.Reset();
+  sv::TemplateId t = sv::Templates::Find("GlobalData");
+  sv::GameObject* o = t == sv::kNoTemplate ? nullptr : sv::Instantiate(t, {});
+  if (GlobalData* g = o ? o->GetComponent<GlobalData>() : nullptr) {
+    // It must survive the first scene's loading even before its own start runs.
+    o->DontDestroyOnLoad();
+    if (!GlobalData::instance) GlobalData::instance = g;
+    g->ConfigLoad();
+  }
+  sv::Engine::Boot(firstScene);
+}

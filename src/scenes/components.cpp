@@ -1,0 +1,20 @@
+#include "scenes/components.h"
+
+#include "data/global_data.h"
+#include "director/game_manager.h"
+#include "effects/bullet.h"
+#include "effects/item.h"
+#include "enemies/enemy.h"
+#include "platform/data.h"
+#include "player/player.h"
+#include "pools/object_manager.h"
+
+void RegisterComponents() {
+  sv::Components::Register<GameManager>("GameManager");
+  sv::Components::Register<ObjectManager>("ObjectManager");
+  sv::Components::Register<Player>("Player");
+  sv::Components::Register<Enemy>("Enemy");
+  sv::Components::Register<Bullet>("Bullet");
+  sv::Components::Register<Item>("Item");
+  sv::Components::Register<GlobalData>("GlobalData");
+}

@@ -1,0 +1,4 @@
+// Makes every behaviour class known to the scene data by its class name.
+#pragma once
+
+void RegisterComponents();

@@ -1,0 +1,4 @@
+// The play scene "GameScene", built from resources/scenes/game.json.
+#pragma once
+
+void RegisterGameScene();

@@ -1,0 +1,56 @@
+#include "scenes/report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/global_data.h"
+#include "director/game_manager.h"
+#include "platform/scene.h"
+#include "player/player.h"
+#include "pools/object_manager.h"
+
+std::string GameReportJson(long frames, double seconds) {
+  nlohmann::json r;
+  r["frames"] = frames;
+  r["seconds"] = seconds;
+  r["scene"] = sv::SceneManager::activeScene();
+  r["stage"] = nullptr;
+  r["score"] = nullptr;
+  r["life"] = nullptr;
+  r["power"] = nullptr;
+  r["boomCount"] = nullptr;
+  r["bossStat"] = nullptr;
+  r["spawnIndex"] = nullptr;
+  r["spawnEnd"] = nullptr;
+  r["pooled"] = 0;
+  r["active"] = nlohmann::json::object();
+  if (GlobalData* g = GlobalData::instance.get()) {
+    r["allEnemyNum"] = g->allEnemyNum;
+    r["hitEnemyNum"] = g->hitEnemyNum;
+  } else {
+    r["allEnemyNum"] = nullptr;
+    r["hitEnemyNum"] = nullptr;
+  }
+  GameManager* m = GameManager::instance.get();
+  if (!m) return r.dump();
+  r["stage"] = m->stage;
+  r["bossStat"] = m->bossStat;
+  r["spawnIndex"] = m->spawnIndex;
+  r["spawnEnd"] = m->spawnEnd;
+  if (sv::GameObject* ship = m->player.get())
+    if (Player* p = ship->GetComponent<Player>()) {
+      r["score"] = p->score;
+      r["life"] = p->life;
+      r["power"] = p->power;
+      r["boomCount"] = p->boomCount;
+    }
+  if (ObjectManager* pools = m->objectManager.get()) {
+    r["pooled"] = pools->pooledCount();
+    for (int k = 0; k < kObjectKindCount; ++k) {
+      int active = 0;
+      for (sv::ObjRef ref : pools->members(k))
+        if (sv::GameObject* o = ref.get(); o && o->activeSelf()) ++active;
+      r["active"][std::string(kObjectKinds[k].name)] = active;
+    }
+  }
+  return r.dump();
+}

@@ -1,0 +1,87 @@
+#include "game/game_fixture.h"
+
+#include <fstream>
+#include <set>
+
+#include "platform/random.h"
+#include "platform/resources.h"
+
+namespace svtest {
+
+namespace fs = std::filesystem;
+
+ScriptFolder::ScriptFolder(const std::map<std::string, std::string>& scripts) {
+  std::string source = STARVEIL_SOURCE_RESOURCES;
+  fs::path dir = fs::temp_directory_path() /
+                 ("starveil_scripts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "_" + std::to_string(sv::Random::Next()));
+  fs::create_directories(dir / "text");
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "text") fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+  for (const auto& [name, text] : scripts) std::ofstream(dir / "text" / (name + ".txt"), std::ios::binary) << text;
+  root_ = dir.string();
+}
+
+ScriptFolder::~ScriptFolder() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+void GameTest::Boot(sv::StoreData store, uint64_t seed, const std::map<std::string, std::string>* scripts) {
+  harness_ = std::make_unique<Harness>(seed, std::move(store));
+  if (scripts) {
+    folder_ = std::make_unique<ScriptFolder>(*scripts);
+    sv::Resources::SetRoot(folder_->root());
+  }
+  harness_->Boot("GameScene");
+  ASSERT_TRUE(GameManager::instance.get());
+  ASSERT_TRUE(GlobalData::instance.get());
+}
+
+void GameTest::TearDown() {
+  harness_.reset();
+  folder_.reset();
+  sv::Resources::SetRoot(STARVEIL_SOURCE_RESOURCES);
+}
+
+std::vector<sv::GameObject*> GameTest::ActiveMembers(const std::string& kind) {
+  std::vector<sv::GameObject*> out;
+  for (sv::ObjRef r : pools().GetPool(kind))
+    if (sv::GameObject* o = r.get(); o && o->activeSelf()) out.push_back(o);
+  return out;
+}
+
+int GameTest::ActiveCount(const std::string& kind) { return static_cast<int>(ActiveMembers(kind).size()); }
+
+sv::GameObject* GameTest::SpawnNow(const std::string& letter, int point) {
+  static const char* kKinds[] = {"Enemy0", "Enemy1", "Enemy2",  "Enemy12", "Enemy13", "Enemy14",
+                                 "Enemy15", "Enemy3", "Enemy4", "Enemy5",  "Enemy6",  "Enemy7",
+                                 "Enemy8", "Enemy9", "Enemy10", "Enemy11"};
+  std::set<sv::GameObject*> before;
+  for (const char* k : kKinds)
+    for (sv::GameObject* o : ActiveMembers(k)) before.insert(o);
+  GameManager& d = gm();
+  d.spawnList = {Spawn{0, letter, point}, Spawn{0, "B", 2}};
+  d.spawnIndex = 0;
+  d.spawnEnd = false;
+  d.SpawnEnemy();
+  d.spawnEnd = true;
+  for (const char* k : kKinds)
+    for (sv::GameObject* o : ActiveMembers(k))
+      if (!before.count(o)) return o;
+  return nullptr;
+}
+
+Enemy* GameTest::LaunchEnemy(const std::string& kind, sv::Vec3 at) {
+  sv::GameObject* o = pools().MakeObj(kind);
+  if (!o) return nullptr;
+  o->SetPosition(at);
+  Enemy* e = o->GetComponent<Enemy>();
+  e->player = gm().player;
+  e->manager = &gm();
+  e->objectManager = gm().objectManager;
+  e->boomEffect = gm().bombEffect;
+  return e;
+}
+
+}  // namespace svtest

@@ -1,0 +1,116 @@
+// Stage 1 played headless for a minute, watched from the outside: which
+// ships came in, whether they fired, and how they left.
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/game_fixture.h"
+#include "platform/world.h"
+#include "scenes/report.h"
+
+namespace svtest {
+namespace {
+
+bool InView(sv::Vec3 p) { return std::fabs(p.x) <= 3.375f && std::fabs(p.y) <= 6; }
+
+struct Track {
+  std::string kind;
+  bool wasActive = false;
+  bool entered = false;  // seen inside the visible field
+  int appearances = 0;   // times it was taken into play
+  sv::Vec3 last;
+  int departures = 0;        // made inactive after last being seen outside the view
+  int removedInView = 0;     // made inactive inside the view
+};
+
+std::set<std::string> ScriptKinds() {
+  static const std::map<std::string, std::string> kKinds{
+      {"L", "Enemy0"}, {"M", "Enemy1"}, {"S", "Enemy2"}, {"N", "Enemy12"},
+      {"O", "Enemy13"}, {"P", "Enemy14"}, {"Q", "Enemy15"}};
+  std::ifstream in(std::string(STARVEIL_SOURCE_RESOURCES) + "/text/stage 0.txt");
+  std::set<std::string> kinds;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::stringstream fields(line);
+    std::string delay, letter;
+    std::getline(fields, delay, ',');
+    std::getline(fields, letter, ',');
+    if (auto it = kKinds.find(letter); it != kKinds.end()) kinds.insert(it->second);
+  }
+  return kinds;
+}
+
+class StageOne : public GameTest {};
+
+TEST_F(StageOne, ShipsOfTheScriptComeInFireAndLeaveThroughTheFrame) {
+  const std::set<std::string> kinds = ScriptKinds();
+  ASSERT_FALSE(kinds.empty());
+  Boot({}, 11);
+  const size_t objectsAtStart = sv::Engine::objectCount();
+
+  std::map<sv::GameObject*, Track> ships, bullets;
+  auto watch = [](std::map<sv::GameObject*, Track>& tracks, sv::GameObject* o) {
+    Track& t = tracks[o];
+    t.kind = o->name;
+    bool on = o->activeSelf();
+    if (on) {
+      if (!t.wasActive) ++t.appearances;
+      t.last = o->position();
+      t.entered = t.entered || InView(t.last);
+    } else if (t.wasActive) {
+      (InView(t.last) ? t.removedInView : t.departures)++;
+    }
+    t.wasActive = on;
+  };
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    Step();
+    for (sv::GameObject* o : sv::Engine::AllObjects()) {
+      if (o->CompareTag("Enemy")) watch(ships, o);
+      if (o->CompareTag("EnemyBullet")) watch(bullets, o);
+    }
+  }
+
+  std::map<std::string, int> entered, left;
+  for (auto& [o, t] : ships) {
+    if (t.entered) ++entered[t.kind];
+    left[t.kind] += t.departures;
+    EXPECT_EQ(t.removedInView, 0) << t.kind << " vanished inside the field";
+    if (t.entered || t.departures) {
+      EXPECT_TRUE(kinds.count(t.kind)) << t.kind << " is not in the script";
+    }
+  }
+  for (const std::string& kind : kinds) {
+    EXPECT_GT(entered[kind], 0) << kind << " never came in";
+    EXPECT_GT(left[kind], 0) << kind << " never left through the frame";
+  }
+  int fired = 0, bulletsLeft = 0;
+  for (auto& [o, t] : bullets) {
+    fired += t.appearances;
+    bulletsLeft += t.departures;
+  }
+  EXPECT_GT(fired, 20);
+  EXPECT_GT(bulletsLeft, 20);
+
+  nlohmann::json report = nlohmann::json::parse(GameReportJson(3600, 60.0));
+  EXPECT_EQ(report["scene"], "GameScene");
+  EXPECT_EQ(report["stage"], 0);
+  EXPECT_EQ(report["pooled"], 2078);
+  EXPECT_EQ(report["allEnemyNum"], report["spawnIndex"]);
+  EXPECT_GT(report["spawnIndex"].get<int>(), 15);
+  EXPECT_EQ(report["hitEnemyNum"], 0);
+  EXPECT_EQ(report["life"], 3);
+  int activeShips = 0;
+  for (const std::string& kind : kinds) activeShips += report["active"][kind].get<int>();
+  int stillIn = 0;
+  for (auto& [o, t] : ships) stillIn += o->activeSelf() && t.kind != "Enemy3";
+  EXPECT_EQ(activeShips, stillIn);
+  // Play made no object: everything came from the pools.
+  EXPECT_EQ(sv::Engine::objectCount(), objectsAtStart);
+}
+
+}  // namespace
+}  // namespace svtest
