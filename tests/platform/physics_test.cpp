@@ -74,7 +74,9 @@ TEST_F(PhysicsTest, ShapesTouchOrNot) {
   };
   int n = 0;
   for (auto& c : cases) {
-    std::string an = "a" + std::to_string(n), bn = "b" + std::to_string(n);
+    std::string an = "a", bn = "b";  // appended, not "a" + ...: g++ 12 warns falsely on that
+    an += std::to_string(n);
+    bn += std::to_string(n);
     ++n;
     GameObject* a = Make(an, "A", c.a, {0, 0, 0});
     GameObject* b = Make(bn, "B", c.b, c.pb, c.angleB);
@@ -147,7 +149,9 @@ TEST_F(PhysicsTest, ManyMovingBulletsAgainstFewTargetsFindEveryHit) {
     float x = -5 + (i % 40) * 0.25f, y = -5 + (i / 40) * 1.0f;
     bool inside = std::abs(x) <= 0.5f + 0.1f && std::abs(y) <= 0.5f + 0.1f;
     expected += inside;
-    Make("b" + std::to_string(i), "Bullet", {{"circle", 0.1}}, {x, y, 0});
+    std::string name = "b";
+    name += std::to_string(i);
+    Make(name, "Bullet", {{"circle", 0.1}}, {x, y, 0});
   }
   Step();
   EXPECT_EQ(Physics::contactCount(), expected);
