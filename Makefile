@@ -46,8 +46,10 @@ run: build
 
 # Every test in the release build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
+# The release build's tests run on a virtual display, so the window and GL
+# tests draw for real.
 test: test-deps build build-asan
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	xvfb-run -a -s "-screen 0 1280x1280x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE "desktop|smoke"
 

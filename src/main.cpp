@@ -133,8 +133,7 @@ int Parse(int argc, char** argv, Options& o) {
 }
 
 // Loads the scene data and boots the first scene; shared by every backend.
-void Boot(const Options& o, const char* argv0) {
-  sv::Resources::SetRoot(sv::Resources::Locate(o.resources, argv0));
+void Boot(const Options& o) {
   if (o.seed) sv::Random::Seed(*o.seed);
   sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
   sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
@@ -150,6 +149,8 @@ int main(int argc, char** argv) {
   int p = Parse(argc, argv, o);
   if (p == 1) return 0;
   if (p == 2) return 2;
+  // Known before any backend starts: the desktop renders its sounds from it.
+  sv::Resources::SetRoot(sv::Resources::Locate(o.resources, argv[0]));
 
 #ifdef STARVEIL_HAVE_DESKTOP
   if (!o.headless) {
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
     d.fullscreen = o.fullscreen;
     d.seconds = o.seconds;
     d.screenshot = o.screenshot;
-    return sv::RunDesktop(d, [&] { Boot(o, argv[0]); });
+    return sv::RunDesktop(d, [&] { Boot(o); });
   }
 #else
   if (!o.headless) {
@@ -170,5 +171,5 @@ int main(int argc, char** argv) {
   sv::HeadlessOptions h;
   h.seconds = o.seconds > 0 ? o.seconds : 60;
   h.report = o.report;
-  return sv::RunHeadless(h, [&] { Boot(o, argv[0]); }, [](long f, double s) { return GameReportJson(f, s); });
+  return sv::RunHeadless(h, [&] { Boot(o); }, [](long f, double s) { return GameReportJson(f, s); });
 }

@@ -1,0 +1,174 @@
+// The desktop frame loop: events -> engine frame -> draw -> swap, paced to
+// the display, paused while the window is away.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "backends/desktop/desktop.h"
+#include "backends/desktop/event_translator.h"
+#include "backends/desktop/frame_pacer.h"
+#include "backends/desktop/gl_window.h"
+#include "backends/desktop/openal_device.h"
+#include "backends/desktop/screenshot.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/world.h"
+#include "render/framebuffer_read.h"
+#include "render/sprite_renderer.h"
+
+namespace sv {
+namespace {
+
+int Fail(const std::string& what) {
+  Log::Line("Starveil cannot start: " + what);
+  return 1;
+}
+
+struct SdlSession {
+  ~SdlSession() { SDL_Quit(); }
+};
+
+// Leaves the engine on its own device before ours goes away.
+struct AudioDeviceGuard {
+  std::unique_ptr<AudioDevice> device;
+  ~AudioDeviceGuard() {
+    if (device) Audio::SetDevice(nullptr);
+  }
+};
+
+// The system's sound output with our clips rendered into it. The resources
+// folder is known by now: the command line sets it before the window opens.
+std::unique_ptr<AudioDevice> OpenDesktopAudio() {
+  std::unique_ptr<OpenAlDevice> device = OpenAlDevice::OpenOutput();
+  if (device) device->LoadSoundLibrary(Resources::root());
+  return device;
+}
+
+// With no display SDL settles for a driver whose windows nobody can see; a
+// player would get nothing on screen, so take one only when asked for it by
+// name (SDL_VIDEODRIVER=offscreen is handy for tests).
+bool InvisibleVideoUnasked() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || !std::strstr(asked, driver);
+}
+
+double DisplayHz(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
+double Seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+  bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SaveScreenshot(const render::Gl& gl, const std::string& path, int w, int h) {
+  std::string error;
+  if (desktop::WritePng(path, w, h, render::ReadPixelsTopDown(gl, w, h), &error)) return true;
+  Log::Line("Screenshot not saved: " + error);
+  return false;
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame) {
+  // Mouse drags arrive as finger events too; the translator reads only those.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    return Fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
+  SdlSession sdl;
+  if (InvisibleVideoUnasked())
+    return Fail("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  std::string error;
+  std::unique_ptr<desktop::GlWindow> win = desktop::OpenGlWindow("Starveil", opt.width, opt.height, flags, &error);
+  if (!win) return Fail(error);
+  render::SpriteRenderer renderer(win->gl);
+  if (!renderer.Init(&error)) return Fail(error);
+  Log::Line("Desktop: " + win->version);
+
+  const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  desktop::FramePacer pacer(DisplayHz(win->window), vsync);
+
+  AudioDeviceGuard audio{OpenDesktopAudio()};
+  if (audio.device) Audio::SetDevice(audio.device.get());
+
+  int dw = 0, dh = 0;
+  win->DrawableSize(dw, dh);
+  Screen::SetSize(dw, dh);
+  bootGame();
+  renderer.LoadSprites();
+
+  desktop::EventTranslator events;
+  std::vector<desktop::DesktopAction> actions;
+  const double start = Seconds();
+  double last = start;
+  bool quit = false, ok = true;
+  for (;;) {
+    actions.clear();
+    SDL_Event e;
+    // Paused, the loop sleeps on the event queue instead of spinning.
+    if (events.paused() && SDL_WaitEventTimeout(&e, 100)) events.Translate(e, dw, dh, actions);
+    while (SDL_PollEvent(&e)) events.Translate(e, dw, dh, actions);
+    for (const desktop::DesktopAction& a : actions) {
+      using A = desktop::DesktopAction;
+      switch (a.kind) {
+        case A::PointerDown: Input::PointerDown(a.px); break;
+        case A::PointerMove: Input::PointerMove(a.px); break;
+        case A::PointerUp: Input::PointerUp(a.px); break;
+        case A::PointerCancel: Input::PointerCancel(); break;
+        case A::Back: Input::BackKey(); break;
+        case A::ToggleFullscreen: ToggleFullscreen(win->window); break;
+        case A::Pause: Audio::device().SetPaused(true); break;
+        case A::Resume:
+          Audio::device().SetPaused(false);
+          last = Seconds();  // the time away does not count as a frame
+          pacer.Restart();
+          break;
+        case A::Quit: quit = true; break;
+      }
+    }
+
+    win->DrawableSize(dw, dh);
+    Screen::SetSize(dw, dh);
+    const double now = Seconds();
+    quit = quit || (opt.seconds > 0 && now - start >= opt.seconds) || Application::quitRequested();
+    if (!events.paused() && !quit) Engine::Frame(static_cast<float>(now - last));
+    last = now;
+
+    const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    if (visible || quit) renderer.Draw(CollectDrawList(), dw, dh);
+    if (quit) {
+      if (!opt.screenshot.empty()) ok = SaveScreenshot(win->gl, opt.screenshot, dw, dh);
+      break;
+    }
+    if (!visible) continue;
+    SDL_GL_SwapWindow(win->window);
+    if (events.paused()) continue;
+    if (double wait = pacer.AfterSwap(Seconds()); wait > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace sv

@@ -1,0 +1,92 @@
+#include "render/atlas.h"
+
+#include <algorithm>
+#include "render/atlas_packer.h"
+
+namespace sv::render {
+namespace {
+
+// Copies the picture and repeats its outermost pixels into the padding.
+void Blit(AtlasPage& page, const SpriteImage& img, int x0, int y0, int padding) {
+  for (int y = -padding; y < img.height + padding; ++y) {
+    int sy = std::clamp(y, 0, img.height - 1);
+    int py = y0 + y;
+    if (py < 0 || py >= page.height) continue;
+    for (int x = -padding; x < img.width + padding; ++x) {
+      int px = x0 + x;
+      if (px < 0 || px >= page.width) continue;
+      int sx = std::clamp(x, 0, img.width - 1);
+      page.rgba[static_cast<size_t>(py) * page.width + px] =
+          img.rgba[static_cast<size_t>(sy) * img.width + sx];
+    }
+  }
+}
+
+AtlasRegion RegionOf(const PackPlace& p, int w, int h, const AtlasPage& page) {
+  AtlasRegion r;
+  r.page = p.page;
+  r.x = p.x;
+  r.y = p.y;
+  r.w = w;
+  r.h = h;
+  r.u0 = static_cast<float>(p.x) / page.width;
+  r.v0 = static_cast<float>(p.y) / page.height;
+  r.u1 = static_cast<float>(p.x + w) / page.width;
+  r.v1 = static_cast<float>(p.y + h) / page.height;
+  return r;
+}
+
+}  // namespace
+
+Atlas BuildAtlas(std::span<const SpriteImage* const> images, int pageSize, int padding) {
+  Atlas atlas;
+  const SpriteImage whitePixel{"(white)", 1, 1, 1, {0xffffffffu}};
+
+  std::vector<const SpriteImage*> all(images.begin(), images.end());
+  all.push_back(&whitePixel);
+  std::vector<PackSize> sizes;
+  sizes.reserve(all.size());
+  for (const SpriteImage* img : all) {
+    bool usable = img && img->width > 0 && img->height > 0 &&
+                  img->rgba.size() == static_cast<size_t>(img->width) * img->height;
+    sizes.push_back(usable ? PackSize{img->width, img->height} : PackSize{});
+  }
+
+  PackResult packed = PackRects(sizes, pageSize, padding);
+  for (PackSize extent : packed.pageExtents) {
+    AtlasPage page;
+    page.width = extent.w;
+    page.height = extent.h;
+    page.rgba.assign(static_cast<size_t>(extent.w) * extent.h, 0u);
+    atlas.pages.push_back(std::move(page));
+  }
+
+  atlas.regions.resize(images.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    const PackPlace& place = packed.places[i];
+    if (place.page < 0) {
+      if (all[i] && sizes[i].w > 0)
+        atlas.problems.push_back(all[i]->name + " (" + std::to_string(all[i]->width) + "x" +
+                                 std::to_string(all[i]->height) + ") does not fit a " +
+                                 std::to_string(pageSize) + " px atlas page");
+      else if (all[i] && !all[i]->name.empty())
+        atlas.problems.push_back(all[i]->name + " has no pixels");
+      continue;
+    }
+    AtlasPage& page = atlas.pages[static_cast<size_t>(place.page)];
+    Blit(page, *all[i], place.x, place.y, padding);
+    AtlasRegion region = RegionOf(place, sizes[i].w, sizes[i].h, page);
+    region.ppu = all[i]->ppu > 0 ? all[i]->ppu : 16;
+    if (i < images.size()) {
+      atlas.regions[i] = region;
+    } else {
+      // Sample the middle of the white pixel from every corner.
+      region.u0 = region.u1 = (place.x + 0.5f) / page.width;
+      region.v0 = region.v1 = (place.y + 0.5f) / page.height;
+      atlas.white = region;
+    }
+  }
+  return atlas;
+}
+
+}  // namespace sv::render

@@ -1,0 +1,111 @@
+#include "render/frame_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include "platform/ui.h"
+
+namespace sv::render {
+namespace {
+
+const AtlasRegion* RegionOf(const Atlas& atlas, SpriteId id) {
+  if (id < 0 || static_cast<size_t>(id) >= atlas.regions.size()) return nullptr;
+  const AtlasRegion& r = atlas.regions[static_cast<size_t>(id)];
+  return r.valid() ? &r : nullptr;
+}
+
+// An axis-aligned box in pixels; canvas UI is snapped to whole pixels so
+// pixel-art edges stay sharp.
+std::array<Vec2, 4> Box(Vec2 min, Vec2 max, const PointMapping& m, bool snap) {
+  Vec2 a = m.Apply(min), b = m.Apply(max);
+  if (snap) {
+    a = {std::round(a.x), std::round(a.y)};
+    b = {std::round(b.x), std::round(b.y)};
+  }
+  return {Vec2{a.x, a.y}, Vec2{b.x, a.y}, Vec2{b.x, b.y}, Vec2{a.x, b.y}};
+}
+
+}  // namespace
+
+void FrameBuilder::Build(const DrawList& list, const Atlas& atlas, const PixelFont& font,
+                         PixelRect view, QuadBatch& out) {
+  out.Clear();
+  if (view.w <= 0 || view.h <= 0) return;
+  const PointMapping world = WorldToPixels(view, list.cameraPos.xy(), list.orthoSize);
+  const PointMapping canvas = CanvasToPixels(view, kCanvasWidth, kCanvasHeight);
+
+  // The list comes sorted; keep drawing correct if a producer ever forgets.
+  auto spriteBefore = [](const DrawSprite& a, const DrawSprite& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+  };
+  if (std::is_sorted(list.sprites.begin(), list.sprites.end(), spriteBefore)) {
+    for (const DrawSprite& s : list.sprites) AddSprite(s, atlas, world, out);
+  } else {
+    order_.resize(list.sprites.size());
+    std::iota(order_.begin(), order_.end(), 0);
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+      return spriteBefore(list.sprites[static_cast<size_t>(a)], list.sprites[static_cast<size_t>(b)]);
+    });
+    for (int i : order_) AddSprite(list.sprites[static_cast<size_t>(i)], atlas, world, out);
+  }
+
+  // UI: world-space elements under the canvas, each group by layer, tree order within.
+  order_.resize(list.ui.size());
+  std::iota(order_.begin(), order_.end(), 0);
+  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+    const DrawUI& x = list.ui[static_cast<size_t>(a)];
+    const DrawUI& y = list.ui[static_cast<size_t>(b)];
+    if (x.world != y.world) return x.world;
+    return x.layer < y.layer;
+  });
+  for (int i : order_) {
+    const DrawUI& e = list.ui[static_cast<size_t>(i)];
+    const PointMapping& m = e.world ? world : canvas;
+    if (e.kind == DrawUI::Text)
+      AddText(e, atlas, font, m, !e.world, out);
+    else
+      AddImage(e, atlas, m, !e.world, out);
+  }
+}
+
+void FrameBuilder::AddSprite(const DrawSprite& s, const Atlas& atlas, const PointMapping& world,
+                             QuadBatch& out) {
+  const AtlasRegion* r = RegionOf(atlas, s.sprite);
+  if (!r || s.color.a <= 0) return;
+  const float hw = r->w / r->ppu * 0.5f * s.scale.x, hh = r->h / r->ppu * 0.5f * s.scale.y;
+  const float c = std::cos(s.angle * kDegToRad), sn = std::sin(s.angle * kDegToRad);
+  const Vec2 centre = world.Apply(s.position.xy());
+  const Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+  std::array<Vec2, 4> corners;
+  for (int i = 0; i < 4; ++i) {
+    Vec2 rotated{local[i].x * c - local[i].y * sn, local[i].x * sn + local[i].y * c};
+    corners[static_cast<size_t>(i)] = centre + world.ApplyVector(rotated);
+  }
+  out.Add(corners, *r, PackColor(s.color));
+}
+
+void FrameBuilder::AddImage(const DrawUI& e, const Atlas& atlas, const PointMapping& m, bool snap,
+                            QuadBatch& out) {
+  float fill = std::clamp(e.fill, 0.0f, 1.0f);
+  if (fill <= 0 || e.color.a <= 0) return;
+  const AtlasRegion* found = e.sprite == kNoSprite ? &atlas.white : RegionOf(atlas, e.sprite);
+  if (!found || !found->valid()) return;
+  AtlasRegion r = *found;
+  r.u1 = r.u0 + (r.u1 - r.u0) * fill;  // the picture is cut, not squeezed
+  Vec2 min = e.center - e.size * 0.5f;
+  Vec2 max{min.x + e.size.x * fill, min.y + e.size.y};
+  out.Add(Box(min, max, m, snap), r, PackColor(e.color));
+}
+
+void FrameBuilder::AddText(const DrawUI& e, const Atlas& atlas, const PixelFont& font,
+                           const PointMapping& m, bool snap, QuadBatch& out) {
+  if (!e.text || e.color.a <= 0) return;
+  glyphs_.clear();
+  LayoutText(font, *e.text, e.center, e.size, e.fontSize, static_cast<TextAlign>(std::clamp(e.align, 0, 2)),
+             glyphs_);
+  const uint32_t rgba = PackColor(e.color);
+  for (const GlyphQuad& g : glyphs_)
+    if (const AtlasRegion* r = RegionOf(atlas, g.sprite)) out.Add(Box(g.min, g.max, m, snap), *r, rgba);
+}
+
+}  // namespace sv::render

@@ -1,0 +1,46 @@
+// Textured, tinted quads gathered for one frame, grouped into draw calls:
+// consecutive quads from the same atlas page share one call.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+#include "platform/math.h"
+#include "render/atlas.h"
+
+namespace sv::render {
+
+struct Vertex {
+  float x, y;     // drawable pixels, origin bottom left
+  float u, v;     // atlas page coordinates
+  uint32_t rgba;  // tint, bytes R,G,B,A
+};
+
+struct DrawCall {
+  int page;
+  int firstQuad;
+  int quadCount;
+};
+
+// Colour 0..1 per channel to bytes R,G,B,A (clamped).
+uint32_t PackColor(Color c);
+
+class QuadBatch {
+ public:
+  // Indices are 16 bits (all GLES2 guarantees), so a call holds at most this.
+  static constexpr int kMaxQuadsPerCall = 65536 / 4;
+
+  void Clear();
+  // Corners: bottom-left, bottom-right, top-right, top-left. The region's top
+  // edge (v0) goes to the top corners.
+  void Add(const std::array<Vec2, 4>& corners, const AtlasRegion& region, uint32_t rgba);
+
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  const std::vector<DrawCall>& calls() const { return calls_; }
+  int quadCount() const { return static_cast<int>(vertices_.size() / 4); }
+
+ private:
+  std::vector<Vertex> vertices_;
+  std::vector<DrawCall> calls_;
+};
+
+}  // namespace sv::render

@@ -1,0 +1,15 @@
+// Compiling and linking the sprite shader pair. The sources are GLSL ES 1.00
+// ("#version 100"), which GLES2, WebGL 1 and desktop GL 2.1 drivers all take.
+#pragma once
+#include <string>
+#include "render/gl_functions.h"
+
+namespace sv::render {
+
+// Attribute slots bound before linking.
+enum : GLuint { kAttribPosition = 0, kAttribTexCoord = 1, kAttribColor = 2 };
+
+// Returns the program, or 0 with a description (the driver's log) in `error`.
+GLuint BuildSpriteProgram(const Gl& gl, std::string* error);
+
+}  // namespace sv::render

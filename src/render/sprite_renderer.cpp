@@ -1,0 +1,138 @@
+#include "render/sprite_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "render/shader_program.h"
+
+namespace sv::render {
+
+SpriteRenderer::~SpriteRenderer() {
+  FreePages();
+  if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
+  if (program_) gl_.DeleteProgram(program_);
+}
+
+bool SpriteRenderer::Init(std::string* error) {
+  program_ = BuildSpriteProgram(gl_, error);
+  if (!program_) return false;
+  pixelsToClip_ = gl_.GetUniformLocation(program_, "uPixelsToClip");
+  gl_.UseProgram(program_);
+  gl_.Uniform1i(gl_.GetUniformLocation(program_, "uPage"), 0);
+
+  GLint maxTexture = 0;
+  gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  if (maxTexture > 0) pageSize_ = std::min(kAtlasPageSize, static_cast<int>(maxTexture));
+
+  // Every call starts its vertices at 0, so one fixed index pattern serves all.
+  std::vector<GLushort> indices;
+  indices.reserve(QuadBatch::kMaxQuadsPerCall * 6);
+  for (int q = 0; q < QuadBatch::kMaxQuadsPerCall; ++q) {
+    auto b = static_cast<GLushort>(q * 4);
+    for (GLushort k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<GLushort>(b + k));
+  }
+  gl_.GenBuffers(1, &indexBuffer_);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+  gl_.GenBuffers(1, &vertexBuffer_);
+  return true;
+}
+
+void SpriteRenderer::LoadSprites() {
+  std::vector<const SpriteImage*> images;
+  int count = Sprites::count();
+  images.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (SpriteId id = 0; id < count; ++id) images.push_back(Sprites::Get(id));
+  Atlas atlas = BuildAtlas(images, pageSize_);
+  for (const std::string& p : atlas.problems) Log::Line("Renderer: " + p);
+  SetAtlas(std::move(atlas), PixelFont::FromSprites());
+  fromRegistry_ = true;
+  registryCount_ = count;
+}
+
+void SpriteRenderer::SetAtlas(Atlas atlas, PixelFont font) {
+  atlas_ = std::move(atlas);
+  font_ = std::move(font);
+  fromRegistry_ = false;
+  UploadPages();
+}
+
+void SpriteRenderer::UploadPages() {
+  FreePages();
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  for (AtlasPage& page : atlas_.pages) {
+    GLuint tex = 0;
+    gl_.GenTextures(1, &tex);
+    gl_.BindTexture(GL_TEXTURE_2D, tex);
+    // Pixel art: nearest texels, never wrapped or blended with a neighbour.
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   page.rgba.data());
+    textures_.push_back(tex);
+    // The GPU has its copy; a full page is 16 MB we need not keep.
+    page.rgba.clear();
+    page.rgba.shrink_to_fit();
+  }
+}
+
+void SpriteRenderer::FreePages() {
+  if (!textures_.empty())
+    gl_.DeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+  textures_.clear();
+}
+
+void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
+  stats_ = {};
+  if (fromRegistry_ && Sprites::count() != registryCount_) LoadSprites();
+  view_ = FitAspect(drawableW, drawableH, Screen::kAspect);
+
+  gl_.Viewport(0, 0, drawableW, drawableH);
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.ClearColor(0, 0, 0, 1);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+
+  builder_.Build(list, atlas_, font_, view_, batch_);
+  if (batch_.quadCount() == 0) return;
+
+  // Whatever reaches past the view (ships entering from the sides) stays out of the bars.
+  gl_.Enable(GL_SCISSOR_TEST);
+  gl_.Scissor(view_.x, view_.y, view_.w, view_.h);
+  gl_.Enable(GL_BLEND);
+  gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl_.UseProgram(program_);
+  gl_.Uniform4f(pixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
+
+  gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices().size() * sizeof(Vertex)),
+                 batch_.vertices().data(), GL_STREAM_DRAW);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  gl_.EnableVertexAttribArray(kAttribPosition);
+  gl_.EnableVertexAttribArray(kAttribTexCoord);
+  gl_.EnableVertexAttribArray(kAttribColor);
+  gl_.ActiveTexture(GL_TEXTURE0);
+
+  for (const DrawCall& call : batch_.calls()) {
+    if (call.page < 0 || static_cast<size_t>(call.page) >= textures_.size()) continue;
+    gl_.BindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(call.page)]);
+    auto base = static_cast<size_t>(call.firstQuad) * 4 * sizeof(Vertex);
+    auto at = [base](size_t field) { return reinterpret_cast<const void*>(base + field); };
+    gl_.VertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+    gl_.VertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+    gl_.VertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            at(offsetof(Vertex, rgba)));
+    gl_.DrawElements(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    stats_.quads += call.quadCount;
+  }
+}
+
+}  // namespace sv::render

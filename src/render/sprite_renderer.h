@@ -1,0 +1,64 @@
+// The GLES2 sprite batcher: the atlas pages as textures, one shader, one
+// streamed vertex buffer, and a frame drawn in as few calls as the pages
+// allow, inside the letterboxed 9:16 view with black bars round it.
+#pragma once
+#include <string>
+#include <vector>
+#include "platform/world.h"
+#include "render/atlas.h"
+#include "render/frame_builder.h"
+#include "render/gl_functions.h"
+#include "render/pixel_font.h"
+#include "render/quad_batch.h"
+#include "render/view_mapping.h"
+
+namespace sv::render {
+
+struct FrameStats {
+  int drawCalls = 0;
+  int quads = 0;
+};
+
+class SpriteRenderer {
+ public:
+  explicit SpriteRenderer(const Gl& gl) : gl_(gl) {}
+  // Frees the GL objects: the context must still be current.
+  ~SpriteRenderer();
+  SpriteRenderer(const SpriteRenderer&) = delete;
+  SpriteRenderer& operator=(const SpriteRenderer&) = delete;
+
+  // Shaders and buffers; false with the reason in `error`.
+  bool Init(std::string* error);
+  // Packs every picture of sv::Sprites (the font's glyphs too) and uploads
+  // the pages. Drawing repacks by itself when the number of pictures changes.
+  void LoadSprites();
+  // Uses a prepared atlas instead, regions indexed by SpriteId.
+  void SetAtlas(Atlas atlas, PixelFont font);
+
+  void Draw(const DrawList& list, int drawableW, int drawableH);
+
+  const FrameStats& lastFrame() const { return stats_; }
+  PixelRect view() const { return view_; }
+  int pageCount() const { return static_cast<int>(textures_.size()); }
+  int pageSize() const { return pageSize_; }
+
+ private:
+  void UploadPages();
+  void FreePages();
+
+  const Gl& gl_;
+  GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  GLint pixelsToClip_ = -1;
+  int pageSize_ = kAtlasPageSize;
+  std::vector<GLuint> textures_;
+  Atlas atlas_;
+  PixelFont font_;
+  bool fromRegistry_ = false;
+  int registryCount_ = -1;
+  FrameBuilder builder_;
+  QuadBatch batch_;
+  PixelRect view_;
+  FrameStats stats_;
+};
+
+}  // namespace sv::render

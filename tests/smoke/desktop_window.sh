@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Plays the desktop build for a few seconds in a virtual X display and checks
+# what the window showed: a 9:16 view with black bars in a square and in a
+# tall window, covered by the backdrop, with enemy ships on it. Also checks
+# that a machine without a display or without GL gets one clear message and
+# exit code 1, not a crash.
+#
+#   bash desktop_window.sh path/to/starveil SOURCE_DIR
+set -uo pipefail
+BIN=${1:?usage: desktop_window.sh STARVEIL SOURCE_DIR}
+SRC=${2:?usage: desktop_window.sh STARVEIL SOURCE_DIR}
+SECONDS_TO_PLAY=${STARVEIL_SMOKE_SECONDS:-8}
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+for tool in xvfb-run convert python3; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (apt-get install xvfb xauth imagemagick python3)"; exit 1; }
+done
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# name width height: plays, saves the last frame, checks it.
+play_and_check() {
+  local name=$1 w=$2 h=$3
+  local shot="$WORK/$name.png" log="$WORK/$name.log"
+  xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds "$SECONDS_TO_PLAY" --screenshot "$shot" \
+    --width "$w" --height "$h" --resources "$SRC/resources" >"$log" 2>&1
+  local rc=$?
+  if [ $rc -ne 0 ] || [ ! -s "$shot" ]; then
+    fail "$name: starveil exited with $rc and no screenshot"; sed 's/^/  | /' "$log"; return
+  fi
+  if grep -q "has no window" "$log"; then
+    fail "$name: this starveil was built without the desktop backend"; return
+  fi
+  local size
+  size=$(identify -format "%wx%h" "$shot")
+  [ "$size" = "${w}x${h}" ] || { fail "$name: screenshot is $size, the window was ${w}x${h}"; return; }
+  convert "$shot" -depth 8 "rgb:$WORK/$name.rgb"
+  python3 "$HERE/screenshot_check.py" "$WORK/$name.rgb" "$w" "$h" "$SRC/resources/sprites" || {
+    fail "$name: the picture is wrong"
+    if [ -n "${STARVEIL_SMOKE_KEEP:-}" ]; then cp "$shot" "$STARVEIL_SMOKE_KEEP/$name.png"; fi
+  }
+}
+
+play_and_check square 800 800  # bars left and right
+play_and_check tall 450 1000   # bars above and below
+
+# Without a display, or with SDL's dummy video (no GL), starveil must say what
+# is missing in one line and exit 1.
+expect_clear_failure() {
+  local name=$1 missing=$2; shift 2
+  local log="$WORK/$name.log"
+  "$@" "$BIN" --seconds 1 --resources "$SRC/resources" >"$log" 2>&1
+  local rc=$?
+  local lines
+  lines=$(grep -c "Starveil cannot start" "$log")
+  if [ $rc -ne 1 ] || [ "$lines" -ne 1 ] || ! grep -q "$missing" "$log"; then
+    fail "$name: exit $rc, want 1 with one message naming $missing"; sed 's/^/  | /' "$log"
+  else
+    echo "$name: $(grep "Starveil cannot start" "$log")"
+  fi
+}
+expect_clear_failure no_display "display" env -u DISPLAY -u WAYLAND_DISPLAY
+expect_clear_failure no_gl "OpenGL" env SDL_VIDEODRIVER=dummy
+
+[ $failures -eq 0 ] && echo "desktop window: all checks passed"
+exit $((failures > 0))
