@@ -157,6 +157,8 @@ class GameObject {
   template <class T>
   T* GetComponentInChildren() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The behaviours among the components, in the order they were added.
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
   // Built-ins looked up often, kept at hand.
   Body* body = nullptr;
@@ -164,11 +166,14 @@ class GameObject {
   SpriteDrawer* sprite = nullptr;
   SoundSource* sound = nullptr;
   float groupAlpha = 1;  // multiplies the alpha of UI drawn in this subtree
+  class Animator* animator = nullptr;
+  class SpriteAnimation* spriteAnimation = nullptr;
 
  private:
   friend class World;
   void Attach(std::unique_ptr<Component> c);
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Behaviour*> behaviours_;
   std::vector<ObjRef> children_;
   ObjRef parent_;
   ObjRef self_;

@@ -30,6 +30,7 @@ struct Shape {
   Vec2 h;       // box half extents
   float r;      // circle radius
   bool circle;
+  int cx0, cy0, cx1, cy1;  // grid cells covered
 };
 
 struct Pair {
@@ -59,6 +60,7 @@ struct PhysicsState {
   std::vector<uint32_t> stamp;
   uint32_t stampNow = 0;
   std::vector<Pair> current, next, events;
+  std::vector<ObjRef> forgotten;  // switched off since the last step: their pairs go
   int step = 0;
 };
 
@@ -67,8 +69,10 @@ PhysicsState& P() {
   return *p;
 }
 
-int CellX(float x) { return std::clamp(static_cast<int>(std::floor((x - kGridMinX) / kCell)), 0, kGridW - 1); }
-int CellY(float y) { return std::clamp(static_cast<int>(std::floor((y - kGridMinY) / kCell)), 0, kGridH - 1); }
+constexpr float kInvCell = 1.0f / kCell;
+// Truncation is floor here: values below the grid are clamped first.
+int CellX(float x) { return std::min(static_cast<int>(std::max(x - kGridMinX, 0.f) * kInvCell), kGridW - 1); }
+int CellY(float y) { return std::min(static_cast<int>(std::max(y - kGridMinY, 0.f) * kInvCell), kGridH - 1); }
 
 bool MakeShape(GameObject* o, Collider* c, Shape& s) {
   Vec3 p = o->position();
@@ -78,7 +82,8 @@ bool MakeShape(GameObject* o, Collider* c, Shape& s) {
   s.col = c;
   s.ref = o->ref();
   s.tag = o->tag;
-  Vec2 off = RotateDeg({c->offset.x * sc.x, c->offset.y * sc.y}, ang);
+  Vec2 off{0, 0};
+  if (c->offset.x != 0 || c->offset.y != 0) off = RotateDeg({c->offset.x * sc.x, c->offset.y * sc.y}, ang);
   s.c = {p.x + off.x, p.y + off.y};
   if (c->shape == Collider::Shape::Circle) {
     s.circle = true;
@@ -87,8 +92,12 @@ bool MakeShape(GameObject* o, Collider* c, Shape& s) {
     s.miny = s.c.y - s.r; s.maxy = s.c.y + s.r;
   } else {
     s.circle = false;
-    float rad = ang * kDegToRad;
-    s.u = {std::cos(rad), std::sin(rad)};
+    if (ang == 0) {
+      s.u = {1, 0};
+    } else {
+      float rad = ang * kDegToRad;
+      s.u = {std::cos(rad), std::sin(rad)};
+    }
     s.v = {-s.u.y, s.u.x};
     s.h = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f};
     float ex = std::fabs(s.u.x) * s.h.x + std::fabs(s.v.x) * s.h.y;
@@ -96,6 +105,8 @@ bool MakeShape(GameObject* o, Collider* c, Shape& s) {
     s.minx = s.c.x - ex; s.maxx = s.c.x + ex;
     s.miny = s.c.y - ey; s.maxy = s.c.y + ey;
   }
+  s.cx0 = CellX(s.minx); s.cx1 = CellX(s.maxx);
+  s.cy0 = CellY(s.miny); s.cy1 = CellY(s.maxy);
   return true;
 }
 
@@ -148,16 +159,16 @@ void BuildGrid(PhysicsState& ps, TagId tag) {
   ps.counts.assign(kGridW * kGridH + 1, 0);
   for (int i : list) {
     const Shape& s = ps.shapes[i];
-    for (int y = CellY(s.miny); y <= CellY(s.maxy); ++y)
-      for (int x = CellX(s.minx); x <= CellX(s.maxx); ++x) ++ps.counts[y * kGridW + x + 1];
+    for (int y = s.cy0; y <= s.cy1; ++y)
+      for (int x = s.cx0; x <= s.cx1; ++x) ++ps.counts[y * kGridW + x + 1];
   }
   for (int k = 1; k <= kGridW * kGridH; ++k) ps.counts[k] += ps.counts[k - 1];
   g.cellStart = ps.counts;
   g.items.resize(ps.counts.back());
   for (int i : list) {
     const Shape& s = ps.shapes[i];
-    for (int y = CellY(s.miny); y <= CellY(s.maxy); ++y)
-      for (int x = CellX(s.minx); x <= CellX(s.maxx); ++x) g.items[ps.counts[y * kGridW + x]++] = i;
+    for (int y = s.cy0; y <= s.cy1; ++y)
+      for (int x = s.cx0; x <= s.cx1; ++x) g.items[ps.counts[y * kGridW + x]++] = i;
   }
 }
 
@@ -176,6 +187,12 @@ void FindPairs(PhysicsState& ps) {
             if (Overlap(ps.shapes[A[i]], ps.shapes[A[j]])) AddPair(ps, A[i], A[j]);
         continue;
       }
+      if (A.size() * B.size() <= 256) {  // few enough: every pair, no grid
+        for (int i : A)
+          for (int j : B)
+            if (Overlap(ps.shapes[i], ps.shapes[j])) AddPair(ps, i, j);
+        continue;
+      }
       bool aQueries = A.size() <= B.size();
       const auto& queries = aQueries ? A : B;
       TagId gridTag = aQueries ? tb : ta;
@@ -184,8 +201,8 @@ void FindPairs(PhysicsState& ps) {
       for (int qi : queries) {
         const Shape& q = ps.shapes[qi];
         if (++ps.stampNow == 0) { std::fill(ps.stamp.begin(), ps.stamp.end(), 0); ps.stampNow = 1; }
-        for (int y = CellY(q.miny); y <= CellY(q.maxy); ++y)
-          for (int x = CellX(q.minx); x <= CellX(q.maxx); ++x) {
+        for (int y = q.cy0; y <= q.cy1; ++y)
+          for (int x = q.cx0; x <= q.cx1; ++x) {
             int cell = y * kGridW + x;
             for (int k = g.cellStart[cell]; k < g.cellStart[cell + 1]; ++k) {
               int ci = g.items[k];
@@ -203,11 +220,10 @@ void FindPairs(PhysicsState& ps) {
 bool Live(GameObject* o) { return o && o->activeInHierarchy() && o->collider && o->collider->enabled; }
 
 void Deliver(GameObject* to, GameObject* other, bool begin) {
-  // Copy: a handler may add components (rare) and invalidate the list.
-  std::vector<Behaviour*> bs;
-  for (auto& c : to->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
-  for (Behaviour* b : bs) {
+  // By index: a handler may add behaviours to the object (rare).
+  const auto& bs = to->behaviours();
+  for (size_t i = 0; i < bs.size(); ++i) {
+    Behaviour* b = bs[i];
     if (!Live(to) || !Live(other)) return;
     if (!b->enabled) continue;
     if (begin) b->OnTriggerEnter2D(*other->collider);
@@ -240,18 +256,30 @@ void PhysicsReset() {
   auto& ps = P();
   ps.current.clear();
   ps.next.clear();
+  ps.forgotten.clear();
 }
 
-void PhysicsForget(const GameObject* o) {
-  auto& ps = P();
-  ObjRef r = o->ref();
-  std::erase_if(ps.current, [r](const Pair& p) { return p.a == r || p.b == r; });
+// The pairs go at the next step, all at once: objects are switched off by the
+// hundred in a busy frame.
+void PhysicsForget(const GameObject* o) { P().forgotten.push_back(o->ref()); }
+
+namespace {
+bool RefLess(ObjRef a, ObjRef b) { return a.index != b.index ? a.index < b.index : a.gen < b.gen; }
+
+void DropForgotten(PhysicsState& ps) {
+  if (ps.forgotten.empty()) return;
+  std::sort(ps.forgotten.begin(), ps.forgotten.end(), RefLess);
+  auto gone = [&](ObjRef r) { return std::binary_search(ps.forgotten.begin(), ps.forgotten.end(), r, RefLess); };
+  std::erase_if(ps.current, [&](const Pair& p) { return gone(p.a) || gone(p.b); });
+  ps.forgotten.clear();
 }
+}  // namespace
 
 void PhysicsStep(float dt) {
   auto& w = W();
   auto& ps = P();
   ++ps.step;
+  DropForgotten(ps);
 
   // Integrate, then gather the shapes of active colliders by tag.
   ps.shapes.clear();

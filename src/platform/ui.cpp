@@ -72,11 +72,10 @@ void Animator::Advance(float dt) {
 }
 
 void AnimatorsAdvance(float dt) {
-  auto objs = W().animated;  // copy: an animation may not remove, but be safe
-  for (GameObject* o : objs) {
+  for (GameObject* o : W().animated) {  // advancing never adds or removes objects
     if (!o->activeInHierarchy()) continue;
-    if (auto* a = o->GetComponent<Animator>()) a->Advance(dt);
-    if (auto* f = o->GetComponent<SpriteAnimation>()) f->Advance(dt);
+    if (o->animator) o->animator->Advance(dt);
+    if (o->spriteAnimation) o->spriteAnimation->Advance(dt);
   }
 }
 

@@ -130,14 +130,19 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (auto* b = dynamic_cast<Body*>(raw)) body = b;
   if (auto* col = dynamic_cast<Collider*>(raw)) collider = col;
   World::Track(this);
-  if (dynamic_cast<Animator*>(raw) || dynamic_cast<SpriteAnimation*>(raw)) {
+  if (auto* a = dynamic_cast<Animator*>(raw)) animator = a;
+  if (auto* a = dynamic_cast<SpriteAnimation*>(raw)) spriteAnimation = a;
+  if (animator || spriteAnimation) {
     auto& a = W().animated;
     if (std::find(a.begin(), a.end(), this) == a.end()) a.push_back(this);
   }
   if (auto* s = dynamic_cast<SpriteDrawer*>(raw)) sprite = s;
   if (auto* s = dynamic_cast<SoundSource*>(raw)) sound = s;
   if (auto* cam = dynamic_cast<Camera*>(raw); cam && !W().mainCamera) W().mainCamera = Ref<Camera>(cam);
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) World::RegisterBehaviour(b);
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    behaviours_.push_back(b);
+    World::RegisterBehaviour(b);
+  }
 }
 
 // ---- World internals ---------------------------------------------------
@@ -200,21 +205,26 @@ void World::RegisterBehaviour(Behaviour* b) { b->order_ = ++W().behaviourSeq; }
 
 bool World::ByOrder(const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; }
 
+// Frame handlers run in the order their objects were activated: a behaviour
+// is appended when it becomes active and leaves a hole when it stops; holes
+// are swept out once they are many.
 void World::List(Behaviour* b) {
   auto& w = W();
   if (!b->started_) w.toStart.push_back(b);
   if (b->listed_) return;
   b->listed_ = true;
-  auto it = std::upper_bound(w.active.begin(), w.active.end(), b, ByOrder);
-  w.active.insert(it, b);
+  b->order_ = ++w.behaviourSeq;
+  w.active.push_back({b, b->order_});
 }
 
 void World::Unlist(Behaviour* b) {
   auto& w = W();
   if (!b->listed_) return;
   b->listed_ = false;
-  auto it = std::lower_bound(w.active.begin(), w.active.end(), b, ByOrder);
-  if (it != w.active.end() && *it == b) w.active.erase(it);
+  if (++w.holes > 256 && w.holes > w.active.size() / 2) {
+    std::erase_if(w.active, [](const WorldState::Entry& e) { return !Current(e); });
+    w.holes = 0;
+  }
 }
 
 namespace {
@@ -226,12 +236,8 @@ void ForSubtree(GameObject* o, F&& f) {
     if (auto* c = k.get()) ForSubtree(c, f);
 }
 
-std::vector<Behaviour*> BehavioursOf(GameObject* o) {
-  std::vector<Behaviour*> out;
-  for (auto& c : o->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
-  return out;
-}
+// A copy: handlers may add behaviours to the object they run on.
+std::vector<Behaviour*> BehavioursOf(GameObject* o) { return o->behaviours(); }
 }  // namespace
 
 namespace {
@@ -300,7 +306,8 @@ void World::RemoveNow(GameObject* o) {
     x->removing_ = true;
     PhysicsForget(x);
     for (Behaviour* b : BehavioursOf(x)) {
-      Unlist(b);
+      b->listed_ = false;
+      std::erase_if(w.active, [b](const WorldState::Entry& e) { return e.b == b; });
       std::erase(w.toStart, b);
     }
     Track(x);
@@ -415,9 +422,9 @@ void Frame(float unscaledDt) {
   // A snapshot: handlers switch objects on and off while it runs. What was
   // switched off in this frame is skipped; what was switched on waits a frame.
   w.activeFrame = w.active;
-  for (Behaviour* b : w.activeFrame) {
-    if (!World::Listed(b) || !b->enabled || !World::Started(b)) continue;
-    b->Update();
+  for (const WorldState::Entry& e : w.activeFrame) {
+    if (!World::Current(e) || !e.b->enabled || !World::Started(e.b)) continue;
+    e.b->Update();
   }
   AnimatorsAdvance(w.dt);
 

@@ -44,8 +44,12 @@ struct RoutineSlot {
 struct WorldState {
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
-  std::vector<Behaviour*> active;       // behaviours of active objects, in creation order
-  std::vector<Behaviour*> activeFrame;  // the frame's snapshot of `active`
+  // Behaviours of active objects in the order they were activated. An entry
+  // whose order no longer matches its behaviour's is a hole, swept out later.
+  struct Entry { Behaviour* b; uint64_t order; };
+  std::vector<Entry> active;
+  std::vector<Entry> activeFrame;  // the frame's snapshot of `active`
+  size_t holes = 0;
   std::vector<Behaviour*> toStart;      // active, not yet started
   uint64_t behaviourSeq = 0;
   // Objects with parts the engine advances itself.
@@ -95,6 +99,7 @@ class World {
   static bool& Started(Behaviour* b) { return b->started_; }
   static bool Listed(Behaviour* b) { return b->listed_; }
   static bool ByOrder(const Behaviour* a, const Behaviour* b);
+  static bool Current(const WorldState::Entry& e) { return e.b->listed_ && e.b->order_ == e.order; }
   static bool& Removing(GameObject* o) { return o->removing_; }
   static void List(Behaviour* b);
   // Recomputes activity in the hierarchy below `o`, keeping the active lists.

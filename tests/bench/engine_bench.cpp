@@ -489,6 +489,8 @@ struct Box2DMirror {
 
 #endif  // STARVEIL_HAVE_BOX2D
 
+#ifdef STARVEIL_HAVE_BOX2D
+
 // ---- Exact separation of two engine colliders (for explaining mismatches) ----
 
 struct ExactShape {
@@ -542,6 +544,8 @@ sv::GameObject* BySlot(uint32_t index) {
   auto& w = sv::W();
   return index < w.slots.size() ? w.slots[index].obj.get() : nullptr;
 }
+
+#endif  // STARVEIL_HAVE_BOX2D
 
 // ---- 1. Building the play scene ----
 

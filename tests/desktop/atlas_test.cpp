@@ -128,7 +128,11 @@ TEST(Atlas, PicturesThatCannotBePlacedAreReportedByNameAndTheRestStillLoads) {
 
 TEST(Atlas, OverflowOpensFurtherPagesEachHoldingItsPictures) {
   std::vector<SpriteImage> imgs;
-  for (int i = 0; i < 5; ++i) imgs.push_back(Solid("p" + std::to_string(i), 40, 40, Rgba(uint8_t(i * 40), 0, 0)));
+  for (int i = 0; i < 5; ++i) {
+    std::string name = "p";  // appended, not "p" + ...: g++ 12 warns falsely on that
+    name += std::to_string(i);
+    imgs.push_back(Solid(name, 40, 40, Rgba(uint8_t(i * 40), 0, 0)));
+  }
   std::vector<const SpriteImage*> ptrs;
   for (auto& i : imgs) ptrs.push_back(&i);
   Atlas atlas = BuildAtlas(ptrs, 64, 2);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <set>
 
+#include <unistd.h>
+
 #include "platform/random.h"
 #include "platform/resources.h"
 
@@ -12,9 +14,11 @@ namespace fs = std::filesystem;
 
 ScriptFolder::ScriptFolder(const std::map<std::string, std::string>& scripts) {
   std::string source = STARVEIL_SOURCE_RESOURCES;
+  // Tests run in parallel processes: the folder is this process's own.
+  static int made = 0;
   fs::path dir = fs::temp_directory_path() /
-                 ("starveil_scripts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "_" + std::to_string(sv::Random::Next()));
+                 ("starveil_scripts_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
+  fs::remove_all(dir);
   fs::create_directories(dir / "text");
   for (const auto& entry : fs::directory_iterator(source))
     if (entry.path().filename() != "text") fs::create_directory_symlink(entry.path(), dir / entry.path().filename());

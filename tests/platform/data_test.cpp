@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -126,7 +127,7 @@ TEST(SpriteFile, BadLinesAreReportedWithFileAndLine) {
 
 TEST(ResourcesTest, TextByNameAndPathsThatCouldEscapeAreRefused) {
   svtest::ResetEngine();
-  fs::path dir = fs::temp_directory_path() / "starveil_res_test";
+  fs::path dir = fs::temp_directory_path() / ("starveil_res_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "text");
   std::ofstream(dir / "text" / "stage 0.txt") << "1,L,2\n";
