@@ -225,34 +225,34 @@ void Loader::Objs(std::vector<ObjRef>& field, const Props& p, std::string_view k
     });
 }
 
-void Loader::Binding(MethodBinding& b, const std::string& spec) {
-  auto dot = spec.rfind('.');
+void Loader::Binding(MethodBinding& b, const std::string& path) {
+  auto dot = path.rfind('.');
   if (dot == std::string::npos) {
-    Log::Line("UI binding \"" + spec + "\" is not \"@Object.Method\"");
+    Log::Line("UI binding \"" + path + "\" is not \"@Object.Method\"");
     return;
   }
-  b.method = spec.substr(dot + 1);
-  std::string target = spec.substr(0, dot);
+  b.method = path.substr(dot + 1);
+  std::string target = path.substr(0, dot);
   pending_.push_back([this, &b, target] { b.target = Find(target); });
 }
 
-ObjRef Loader::Find(std::string_view spec) const {
-  if (spec.empty()) return {};
-  if (spec.front() == '@') spec.remove_prefix(1);
-  std::string_view first = spec.substr(0, spec.find('/'));
+ObjRef Loader::Find(std::string_view path) const {
+  if (path.empty()) return {};
+  if (path.front() == '@') path.remove_prefix(1);
+  std::string_view first = path.substr(0, path.find('/'));
   GameObject* o = nullptr;
   for (ObjRef r : built_)
     if (GameObject* b = r.get(); b && b->name == first) { o = b; break; }
   if (!o) o = FindObject(first);
   size_t pos = first.size();
-  while (o && pos < spec.size()) {
-    size_t next = spec.find('/', pos + 1);
-    std::string_view part = spec.substr(pos + 1, next == std::string_view::npos ? std::string_view::npos : next - pos - 1);
+  while (o && pos < path.size()) {
+    size_t next = path.find('/', pos + 1);
+    std::string_view part = path.substr(pos + 1, next == std::string_view::npos ? std::string_view::npos : next - pos - 1);
     o = o->FindChild(part);
-    pos = next == std::string_view::npos ? spec.size() : next;
+    pos = next == std::string_view::npos ? path.size() : next;
   }
   if (!o) {
-    Log::Line("Scene data: no object \"" + std::string(spec) + "\"");
+    Log::Line("Scene data: no object \"" + std::string(path) + "\"");
     return {};
   }
   return o->ref();

@@ -74,7 +74,7 @@ class Loader {
     for (size_t i = 0; i < names.size(); ++i)
       pending_.push_back([this, &field, i, n = names[i]] { if (i < field.size()) field[i].Set(Find(n)); });
   }
-  void Binding(struct MethodBinding& b, const std::string& spec);
+  void Binding(struct MethodBinding& b, const std::string& path);
 
   // Builds one object (with children) from a description; returns its root.
   GameObject* Build(const nlohmann::json& desc, GameObject* parent);
@@ -82,7 +82,7 @@ class Loader {
   GameObject* BuildAs(const nlohmann::json& desc, GameObject* parent, int active);
   // Resolves every pending reference. Run once after all Build calls.
   void Resolve();
-  ObjRef Find(std::string_view spec) const;
+  ObjRef Find(std::string_view path) const;
 
  private:
   std::vector<ObjRef> built_;

@@ -130,13 +130,13 @@ class Canvas:
                                   get(x + 1, y + 1) + s2, get(x - 1, y + 1) + s2)
         return d
 
-    def shade(self, m, rmp, bevel=2.5, flat=0.0, bias=0.0, spec=0.93, seam=False,
+    def shade(self, m, rmp, bevel=2.5, flat=0.0, bias=0.0, highlight=0.93, seam=False,
               light=None, only=None):
         """Paints mask m with colours of ramp rmp, shaded as a bevelled body.
 
         bevel: width of the rounded edge in pixels (big: dome, small: plate).
         bias: shifts all shades (+ lighter, - darker), in ramp steps.
-        spec: how well lit a pixel must be to get the highlight (last colour).
+        highlight: how well lit a pixel must be to get the highlight (last colour).
         seam: darken the edge where this part lies on an earlier part (True:
               darkest shade, a number: that shade).
         only: paint just these pixels of m (m is shaded as one body).
@@ -168,7 +168,7 @@ class Canvas:
                 v = 0.12 + 0.95 * max(0.0, L)
                 idx = int(math.floor(v * n_diffuse + bias - 0.55))
                 idx = max(0, min(n_diffuse - 1, idx))
-                if L >= spec and bias >= 0:
+                if L >= highlight and bias >= 0:
                     idx = n_diffuse
                 if seam is not False and d[y][x] < 1.5 and self._touches_old(m, x, y):
                     idx = 0 if seam is True else seam
@@ -302,7 +302,7 @@ def from_text(rows, parts, fixed=None, mirror=True, odd=False, outline=None, ord
 
     rows: with mirror, the left half of each row (for odd widths the centre
           column is the half's last character and odd=True); else full rows.
-    parts: char -> dict(ramp=..., bevel=..., bias=..., seam=..., spec=...)
+    parts: char -> dict(ramp=..., bevel=..., bias=..., seam=..., highlight=...)
            each part is shaded as one body.
     fixed: char -> colour painted as is, after shading (lights, windows...).
     Parts are painted in the order of `order` (default: dict order).
@@ -317,21 +317,21 @@ def from_text(rows, parts, fixed=None, mirror=True, odd=False, outline=None, ord
     full = [r.ljust(w, ".") for r in full]
     c = Canvas(w, len(full), sym=False)
     for ch in (order or list(parts)):
-        spec = dict(parts[ch])
-        rmp = spec.pop("ramp")
-        under = spec.pop("under", "")
+        part = dict(parts[ch])
+        rmp = part.pop("ramp")
+        under = part.pop("under", "")
         m = [[row[x] == ch for x in range(w)] for row in full]
         if under:
             # shade as if the listed neighbouring parts were one body with it
             big = [[row[x] == ch or row[x] in under for x in range(w)] for row in full]
             tmp = Canvas(w, len(full), sym=False)
-            tmp.shade(big, rmp, **spec)
+            tmp.shade(big, rmp, **part)
             for y in range(len(full)):
                 for x in range(w):
                     if m[y][x]:
                         c.px[y][x] = tmp.px[y][x]
         else:
-            c.shade(m, rmp, **spec)
+            c.shade(m, rmp, **part)
     for y, row in enumerate(full):
         for x, ch in enumerate(row):
             if ch in fixed:

@@ -224,7 +224,7 @@ def enemy_q():
     parts = dict(
         t=dict(ramp=OLIVE, bevel=1.0, bias=-0.3),
         w=dict(ramp=OLIVE, bevel=1.5, bias=-0.2),
-        b=dict(ramp=OLIVE, bevel=3.0, seam=1, under="k", spec=0.985),
+        b=dict(ramp=OLIVE, bevel=3.0, seam=1, under="k", highlight=0.985),
         m=dict(ramp=BOMB, bevel=2.0, seam=0, under="r"),
     )
     return from_text(rows, parts, fixed={"k": GLASS_Y[2], "r": GLASS_R[2]}, outline=OUT_DARK)

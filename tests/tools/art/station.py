@@ -45,7 +45,7 @@ def octagon(cx, cy, r, rot=math.pi / 8):
 
 def shade(c, m, rmp, **kw):
     kw.setdefault("light", OVERHEAD)
-    kw.setdefault("spec", 0.985)
+    kw.setdefault("highlight", 0.985)
     kw.setdefault("bias", 0.0)
     c.shade(m, rmp, **kw)
 
@@ -79,7 +79,7 @@ def station():
             barrel = c.poly_mask(rotated_rect(cx, cy, a, 21.0, 30.5, 1.1), False)
             shade(c, barrel, HULL, bevel=1.0, bias=-0.2, seam=0)
             tur = c.ellipse_mask(px, py, 4.4, 4.4, False)
-            shade(c, tur, HULL, bevel=3.0, seam=0, spec=0.97)
+            shade(c, tur, HULL, bevel=3.0, seam=0, highlight=0.97)
             c.set(int(px) - 1, int(py) - 1, LIGHT_R[3], False)
         else:
             bay = c.poly_mask(rotated_rect(cx, cy, a, 17.5, 26.5, 3.8), False)
