@@ -56,7 +56,7 @@ test: test-deps build build-asan
 bench: bench-deps
 	cmake -S . -B $(BENCHB) -DCMAKE_BUILD_TYPE=Release -DSTARVEIL_BENCH=ON -DSTARVEIL_TESTS=OFF
 	cmake --build $(BENCHB) -j $(JOBS) --target starveil_bench starveil
-	./$(BENCHB)/starveil_bench
+	xvfb-run -a -s "-screen 0 1280x1280x24" ./$(BENCHB)/starveil_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCHB)

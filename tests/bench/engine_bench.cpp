@@ -43,6 +43,7 @@
 #include "platform/world_internal.h"
 #include "player/player.h"
 #include "pools/object_manager.h"
+#include "support/harness.h"
 #include "scenes/boot.h"
 
 #ifdef STARVEIL_HAVE_BOX2D
@@ -88,22 +89,8 @@ constexpr Area kPlayField{-3, 3, -5, 5};
 // ---- A fresh engine, as the test harness makes it ----
 
 void FreshEngine(uint64_t seed) {
-  sv::Engine::Reset();
-  sv::Log::SetSink(sv::Log::Sink::None);
-  sv::Log::ClearBuffer();
-  sv::Random::Seed(seed);
-  sv::Screen::SetSize(540, 960);
-  sv::Audio::SetDevice(nullptr);
-  sv::Audio::ClearRecord();
-  sv::Ads::SetProvider(nullptr);
-  sv::Resources::SetRoot(STARVEIL_SOURCE_RESOURCES);
-  static bool loaded = false;  // pictures and templates never change during a run
-  if (!loaded) {
-    sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
-    sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
-    loaded = true;
-  }
-  sv::Store::SetMedium(sv::MakeMemoryStore());
+  svtest::ResetEngine(seed);
+  svtest::LoadGameData();
 }
 
 // The tag pairs the play scene lets meet, from resources/scenes/game.json.

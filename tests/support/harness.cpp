@@ -24,10 +24,9 @@ void ResetEngine(uint64_t seed) {
   sv::Store::SetMedium(sv::MakeMemoryStore());
 }
 
-Harness::Harness(uint64_t seed, sv::StoreData store) {
-  ResetEngine(seed);
+void LoadGameData() {
   sv::Resources::SetRoot(STARVEIL_SOURCE_RESOURCES);
-  // Pictures and templates never change during a test run: load them once.
+  // Pictures and templates never change during a run: load them once.
   static bool loaded = false;
   if (!loaded) {
     sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
@@ -35,6 +34,11 @@ Harness::Harness(uint64_t seed, sv::StoreData store) {
     loaded = true;
   }
   sv::Log::ClearBuffer();
+}
+
+Harness::Harness(uint64_t seed, sv::StoreData store) {
+  ResetEngine(seed);
+  LoadGameData();
   sv::Store::SetMedium(sv::MakeMemoryStore(std::move(store)));
 }
 

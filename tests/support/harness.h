@@ -10,6 +10,8 @@ namespace svtest {
 
 // A fresh engine only (no game): for tests of the engine itself.
 void ResetEngine(uint64_t seed = 1);
+// Points resources at the source tree and loads pictures and templates (once a run).
+void LoadGameData();
 
 class Harness {
  public:
