@@ -97,21 +97,27 @@ struct OpenAlDevice::State {
   }
 };
 
+namespace {
+// Gives an opened device its context; a device that cannot have one is closed again.
+template <class DeviceState>
+void MakeCurrentContext(DeviceState& s, const ALCint* attrs) {
+  if (!s.device) return;
+  s.context = alcCreateContext(s.device, attrs);
+  if (s.context && alcMakeContextCurrent(s.context)) return;
+  if (s.context) alcDestroyContext(s.context);
+  alcCloseDevice(s.device);
+  s.context = nullptr;
+  s.device = nullptr;
+}
+}  // namespace
+
 OpenAlDevice::OpenAlDevice(std::unique_ptr<State> state) : s_(std::move(state)) {}
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenOutput(const char* deviceName) {
   auto s = std::make_unique<State>();
   s->voices.reserve(kMaxVoices);  // voices are referred to by pointer while one is added
   s->device = alcOpenDevice(deviceName);
-  if (s->device) {
-    s->context = alcCreateContext(s->device, nullptr);
-    if (!s->context || !alcMakeContextCurrent(s->context)) {
-      if (s->context) alcDestroyContext(s->context);
-      alcCloseDevice(s->device);
-      s->context = nullptr;
-      s->device = nullptr;
-    }
-  }
+  MakeCurrentContext(*s, nullptr);
   if (!s->device) {
     Log::Line("Audio: no sound device could be opened; the game runs silent");
   } else {
@@ -128,17 +134,9 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int rate) {
     s->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (open && s->renderSamples) s->device = open(nullptr);
   }
-  if (s->device) {
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                            ALC_FREQUENCY, rate, 0};
-    s->context = alcCreateContext(s->device, attrs);
-    if (!s->context || !alcMakeContextCurrent(s->context)) {
-      if (s->context) alcDestroyContext(s->context);
-      alcCloseDevice(s->device);
-      s->context = nullptr;
-      s->device = nullptr;
-    }
-  }
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                          ALC_FREQUENCY, rate, 0};
+  MakeCurrentContext(*s, attrs);
   if (!s->device) {
     s->renderSamples = nullptr;
     Log::Line("Audio: no loopback device could be opened; the game runs silent");
