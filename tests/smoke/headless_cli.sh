@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The headless command line as a user meets it: a run prints its log and a
+# JSON report as the last line, saved progress lands in the --store file, and
+# a bad flag or value gives a clear message and exit status 2.
+#
+#   bash headless_cli.sh path/to/starveil SOURCE_DIR
+set -uo pipefail
+BIN=${1:?usage: headless_cli.sh STARVEIL SOURCE_DIR}
+SRC=${2:?usage: headless_cli.sh STARVEIL SOURCE_DIR}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+out="$WORK/out.txt"
+"$BIN" --headless --seconds 20 --seed 5 --store "$WORK/save.json" --resources "$SRC/resources" --report >"$out" 2>"$WORK/err.txt"
+rc=$?
+[ $rc -eq 0 ] || fail "a headless run exited with $rc"
+grep -qx "Fixed Spawn!!!" "$out" || fail "the log line of the stage's script is missing from standard output"
+tail -n 1 "$out" | python3 -c '
+import json, sys
+r = json.loads(sys.stdin.read())
+need = ["frames", "seconds", "scene", "stage", "score", "life", "power", "boomCount", "bossStat",
+        "allEnemyNum", "hitEnemyNum", "spawnIndex", "spawnEnd", "pooled", "active"]
+missing = [k for k in need if k not in r]
+assert not missing, "report lacks %s" % missing
+assert r["frames"] == 1200 and r["seconds"] == 20, (r["frames"], r["seconds"])
+assert r["scene"] == "GameScene" and r["pooled"] == 2078, (r["scene"], r["pooled"])
+assert r["allEnemyNum"] > 0 and r["spawnIndex"] > 0, "no enemy entered in 20 s"
+assert sum(r["active"].values()) > 0, "nothing pooled is in play"
+' || fail "the report is not what a 20 s run gives"
+python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["int"]["Stage"] == 0 and d["int"]["Power"] == 1 and d["int"]["Boom"] == 3, d
+' "$WORK/save.json" || fail "saved progress was not written to the --store file"
+
+# Same seed, same game.
+"$BIN" --headless --seconds 20 --seed 5 --store "$WORK/save2.json" --resources "$SRC/resources" --report >"$WORK/out2.txt" 2>/dev/null
+[ "$(tail -n 1 "$out")" = "$(tail -n 1 "$WORK/out2.txt")" ] || fail "two runs with the same seed differ"
+
+for bad in "--bogus" "--seconds" "--seconds abc" "--seconds -3" "--seed x" "--width 10" "--store"; do
+  # shellcheck disable=SC2086
+  "$BIN" --headless $bad >"$WORK/bad.txt" 2>&1
+  rc=$?
+  [ $rc -eq 2 ] || fail "\"$bad\" exited with $rc, not 2"
+  grep -q "starveil:" "$WORK/bad.txt" || fail "\"$bad\" gave no message"
+done
+"$BIN" --help >/dev/null || fail "--help failed"
+"$BIN" --version | grep -q "starveil" || fail "--version printed no version"
+
+if [ $failures -ne 0 ]; then echo "$failures check(s) failed"; exit 1; fi
+echo "headless command line: all checks passed"
