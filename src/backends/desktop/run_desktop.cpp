@@ -13,6 +13,7 @@
 #include "backends/desktop/frame_pacer.h"
 #include "backends/desktop/gl_window.h"
 #include "backends/desktop/openal_device.h"
+#include "backends/desktop/pad_rumble.h"
 #include "backends/desktop/screenshot.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -119,6 +120,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   bootGame();
   renderer.LoadSprites();
 
+  desktop::PadRumble rumble;
   desktop::EventTranslator events;
   std::vector<desktop::DesktopAction> actions;
   const double start = Seconds();
@@ -128,8 +130,14 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     actions.clear();
     SDL_Event e;
     // Paused, the loop sleeps on the event queue instead of spinning.
-    if (events.paused() && SDL_WaitEventTimeout(&e, 100)) events.Translate(e, dw, dh, actions);
-    while (SDL_PollEvent(&e)) events.Translate(e, dw, dh, actions);
+    if (events.paused() && SDL_WaitEventTimeout(&e, 100)) {
+      rumble.OnEvent(e);
+      events.Translate(e, dw, dh, actions);
+    }
+    while (SDL_PollEvent(&e)) {
+      rumble.OnEvent(e);
+      events.Translate(e, dw, dh, actions);
+    }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
       switch (a.kind) {
