@@ -3,6 +3,7 @@
 
 #include "game/game_fixture.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
@@ -144,6 +145,38 @@ TEST_F(SceneStart, GeneratedScriptsHaveFiftySmallEntriesAndTheirBoss) {
   }
 }
 
+// Replaying the generator's draws from the same seed: for each entry the delay,
+// then the letter, then the point; the boss letter last; then the fast-spawn
+// count (draw 0 or 1, then one of the five counts).
+TEST_F(SceneStart, GeneratorDrawsDelayLetterPointThenTheBossThenTheFastSpawnCount) {
+  Boot();
+  static const float kDelays[15] = {1, 1, 1, 1, 2, 3, 1, 1, 2, 3, 1.5f, 1, 0.5f, 0.2f, 0.5f};
+  static const char* kSmall[10] = {"S", "S", "N", "N", "M", "M", "L", "O", "P", "Q"};
+  static const char* kBosses[9] = {"B", "C", "D", "E", "F", "G", "H", "I", "J"};
+  static const int kCounts[5] = {10, 20, 30, 40, 50};
+  for (uint64_t seed : {3u, 41u, 977u}) {
+    gm().stage = 11;
+    sv::Random::Seed(seed);
+    gm().makeRandomSpawnData();
+    int fast = gm().MakeShowTimeLogic();
+    const std::vector<Spawn> list = gm().spawnList;
+    ASSERT_EQ(list.size(), 51u);
+
+    sv::Random::Seed(seed);
+    for (int i = 0; i < 50; ++i) {
+      float delay = kDelays[sv::Random::Range(0, 15)];
+      int t = sv::Random::Range(0, 10);
+      int point = t < 7 ? sv::Random::Range(0, 9) : sv::Random::Range(0, 5);
+      EXPECT_EQ(list[i].delay, delay) << "seed " << seed << " entry " << i;
+      EXPECT_EQ(list[i].type, kSmall[t]) << "seed " << seed << " entry " << i;
+      EXPECT_EQ(list[i].point, point) << "seed " << seed << " entry " << i;
+    }
+    EXPECT_EQ(list[50].type, kBosses[sv::Random::Range(0, 9)]) << "seed " << seed;
+    int wantFast = sv::Random::Range(0, 2) == 0 ? 0 : kCounts[sv::Random::Range(0, 5)];
+    EXPECT_EQ(fast, wantFast) << "seed " << seed;
+  }
+}
+
 TEST_F(SceneStart, FastSpawnCountIsNoneOrATenStep) {
   Boot();
   std::set<int> seen;
@@ -169,7 +202,7 @@ TEST_F(SceneStart, OnlyGeneratedStagesGetFastSpawns) {
   EXPECT_GT(seen.size(), 1u);
 }
 
-TEST_F(SceneStart, StageStartClearsTheStageStatisticsAndBossState) {
+TEST_F(SceneStart, StageStartDrawsANewBackdropAndClearsTheStageStatisticsAndBossState) {
   Boot();
   global().allEnemyNum = 12;
   global().hitEnemyNum = 7;
@@ -179,7 +212,11 @@ TEST_F(SceneStart, StageStartClearsTheStageStatisticsAndBossState) {
   gm().bossStat = 3;
   gm().bossDieStep = 3;
   gm().bossDieTime = 4;
+  sv::GameObject* backdrop = gm().randomBG.get();
+  backdrop->SetPosition({50, 50, 0});  // nowhere a drawn backdrop is placed
   gm().StageStart();
+  EXPECT_TRUE(backdrop->activeSelf());
+  EXPECT_NE(backdrop->position(), sv::Vec3(50, 50, 0)) << "switched off and on, it draws anew";
   EXPECT_EQ(global().allEnemyNum, 0);
   EXPECT_EQ(global().hitEnemyNum, 0);
   EXPECT_EQ(global().stageScore, 0);

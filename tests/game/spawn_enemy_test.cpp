@@ -1,6 +1,8 @@
 // Enemy spawning: letters to kinds, placement and first motion, boss entries,
 // fast spawns while a laser runs, and an exhausted pool.
+#include "effects/camera_control.h"
 #include "game/game_fixture.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 
@@ -130,6 +132,31 @@ TEST_F(Spawning, ABossEntrySoundsTheAlarmAndStopsTheLasers) {
   sv::GameObject* next = SpawnNow("M", 1);
   EXPECT_EQ(next->name, "Enemy1");
   EXPECT_EQ(gm().countFastSpawn, 5);
+}
+
+// "warning2" sounds the warning once; the boss alarm's "warning" comes again
+// 1.5 s later, and only the alarm shakes the camera.
+TEST_F(Spawning, WarningsAndTheCameraShakeGoWithTheirLetters) {
+  struct Case { const char* letter; int point; int warningsAtOnce, warningsLater; bool alarm; };
+  for (Case c : {Case{"O", 6, 1, 1, false}, Case{"Q", 4, 1, 1, false}, Case{"P", 3, 0, 0, false},
+                 Case{"N", 8, 0, 0, false}, Case{"L", 0, 0, 0, false}, Case{"B", 2, 1, 2, true},
+                 Case{"J", 2, 1, 2, true}}) {
+    gm().bossStat = 0;
+    RunSeconds(2);  // earlier shakes and warning repeats are over
+    sv::Audio::ClearRecord();
+    sv::Log::ClearBuffer();
+    sv::GameObject* o = SpawnNow(c.letter, c.point);
+    ASSERT_TRUE(o) << c.letter;
+    EXPECT_EQ(sv::Audio::playCount("warning"), c.warningsAtOnce) << c.letter;
+    EXPECT_EQ(gm().bossStat, c.alarm ? 1 : 0) << c.letter;
+    EXPECT_EQ(sv::Log::Contains("Camera Shake"), c.alarm) << c.letter;
+    if (c.alarm) {
+      EXPECT_FLOAT_EQ(CameraControl::Main()->shakes, 0.1f) << c.letter;
+    }
+    RunSeconds(2);
+    EXPECT_EQ(sv::Audio::playCount("warning"), c.warningsLater) << c.letter;
+    o->SetActive(false);
+  }
 }
 
 TEST_F(Spawning, ABossDescendsThenStops) {
