@@ -7,6 +7,8 @@
 #include "game/game_fixture.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/time.h"
 #include "platform/world.h"
 
 namespace svtest {
@@ -37,16 +39,96 @@ TEST_F(Enemies, ActivationResetsHealthAndSpeedByType) {
     e->health = 1;
     e->speed = 99;
     e->flagDestroy = true;
+    e->curShotDelay = 0.37f;
     e->gameObject().SetActive(false);
     e->gameObject().SetActive(true);
     EXPECT_EQ(e->health, c.health) << c.kind;
     if (c.speed >= 0) {
       EXPECT_EQ(e->speed, c.speed) << c.kind;
+    } else {
+      EXPECT_EQ(e->speed, 99) << c.kind;  // activation leaves these speeds alone
     }
+    EXPECT_EQ(e->curShotDelay, 0.37f) << c.kind;  // the fire timer runs on
     EXPECT_FALSE(e->flagDestroy) << c.kind;
     EXPECT_TRUE(e->gameObject().CompareTag("Enemy"));
     EXPECT_EQ(e->itemObjs.size(), 18u);
     e->gameObject().SetActive(false);
+  }
+}
+
+TEST_F(Enemies, ABossComesOutOfThePoolWithAFullHiddenBarAndStopsAfterThreeSeconds) {
+  Enemy* e = LaunchEnemy("Enemy5", {0, 3, 0});
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->type, 3);
+  EXPECT_FALSE(e->healthBar.get()->activeSelf());
+  // A boss that fought once and is brought back starts its entry afresh.
+  e->healthBar.get()->SetActive(true);
+  e->healthBarFill.get()->fillAmount = 0.25f;
+  e->bossMoveStep = 2;
+  e->flagLaserOK = true;
+  e->health = 5;
+  e->gameObject().SetActive(false);
+  RunSeconds(4);  // the first entry's own Stop has come and gone
+  ASSERT_EQ(pools().MakeObj("Enemy5"), &e->gameObject());
+  EXPECT_FALSE(e->healthBar.get()->activeSelf());
+  EXPECT_EQ(e->healthBarFill.get()->fillAmount, 1);
+  EXPECT_EQ(e->bossMoveStep, 0);
+  EXPECT_FALSE(e->flagLaserOK);
+  EXPECT_FALSE(e->flagDestroy);
+  EXPECT_EQ(e->health, 5);  // a boss's health is the spawner's to set
+  e->gameObject().body->velocity = {0, -1.2f};
+  RunSeconds(2.9f);
+  EXPECT_EQ(e->gameObject().body->velocity, sv::Vec2(0, -1.2f));
+  RunSeconds(0.2f);
+  EXPECT_EQ(e->gameObject().body->velocity, sv::Vec2(0, 0));  // the entry ends
+}
+
+// What one frame with no time passing does at the edges: "at most" bounds
+// include the edge, the beam's phase ends only once its time is exceeded and
+// a shooter fires as soon as its delay is reached.
+TEST_F(Enemies, EdgesOfTheBeamTheBombAndTheFireTimer) {
+  struct Case {
+    const char* kind;
+    float y;
+    bool beamOn;      // the laser ship's beam at the start
+    float timer;      // laserYellowDelay for the laser ship, curShotDelay otherwise
+    bool beamAfter;   // laser ship: its beam after the frame
+    bool shipAfter;   // the ship still active after the frame
+    int shots;        // "EnemyBulletA" fired
+  };
+  for (Case c : {Case{"Enemy14", 4.0f, false, 1.41f, true, true, 0},
+                 Case{"Enemy14", 4.01f, false, 1.41f, false, true, 0},
+                 Case{"Enemy14", 3.0f, false, 1.4f, false, true, 0},
+                 Case{"Enemy14", 3.0f, true, 0.7f, true, true, 0},
+                 Case{"Enemy14", 3.0f, true, 0.71f, false, true, 0},
+                 Case{"Enemy15", -3.0f, false, 0, false, false, 0},
+                 Case{"Enemy15", -2.99f, false, 0, false, true, 0},
+                 Case{"Enemy1", 2.0f, false, 1.0f, false, true, 1},
+                 Case{"Enemy1", 2.0f, false, 0.999f, false, true, 0}}) {
+    Enemy* e = LaunchEnemy(c.kind, {1, c.y, 0});
+    ASSERT_TRUE(e) << c.kind;
+    sv::GameObject* beam = e->laserAttack.get();
+    if (e->type == 5) {
+      e->laserToggle = c.beamOn;
+      beam->SetActive(c.beamOn);
+      e->laserYellowDelay = c.timer;
+    } else {
+      e->maxShotDelay = 1.0f;
+      e->curShotDelay = c.timer;
+    }
+    sv::Time::SetTimeScale(0);
+    Step();
+    sv::Time::SetTimeScale(1);
+    std::string label = std::string(c.kind) + " y " + std::to_string(c.y) + " t " + std::to_string(c.timer);
+    if (e->type == 5) {
+      EXPECT_EQ(beam->activeSelf(), c.beamAfter) << label;
+      EXPECT_EQ(e->laserToggle, c.beamAfter) << label;
+    }
+    EXPECT_EQ(e->gameObject().activeSelf(), c.shipAfter) << label;
+    EXPECT_EQ(ActiveCount("EnemyBulletA"), c.shots) << label;
+    for (sv::GameObject* b : ActiveMembers("EnemyBulletA")) b->SetActive(false);
+    e->gameObject().SetActive(false);
+    gm().bombEffect.get()->SetActive(false);
   }
 }
 
@@ -187,6 +269,42 @@ TEST_F(Enemies, DeathScoresCountsDropsOneItemAndReturnsToThePool) {
   RunSeconds(1);
   EXPECT_FALSE(sv::FindObject("Explosion"));  // the wreck's flash removes itself
   EXPECT_EQ(sv::Engine::objectCount(), objects);
+}
+
+// The drop is drawn first (which of the 18 entries), then the offset's x, then
+// its y; the entries are ten coins, then power, coin, bomb, coin, blue laser,
+// coin, red laser and shield.
+TEST_F(Enemies, ADeathDrawsItsDropThenTheOffsetAcrossThenUp) {
+  const std::vector<std::string> table = {
+      "ItemCoin", "ItemCoin", "ItemCoin", "ItemCoin",      "ItemCoin", "ItemCoin",
+      "ItemCoin", "ItemCoin", "ItemCoin", "ItemCoin",      "ItemPower", "ItemCoin",
+      "ItemBoom", "ItemCoin", "ItemBlueLaser", "ItemCoin", "ItemRedLaser", "ItemShield"};
+  const char* kinds[] = {"ItemCoin", "ItemPower", "ItemBoom", "ItemBlueLaser", "ItemRedLaser", "ItemShield"};
+  for (uint64_t seed : {3u, 11u, 29u, 40u, 77u, 123u}) {
+    Enemy* e = LaunchEnemy("Enemy2", {-1, 2.5f, 0});
+    ASSERT_EQ(e->itemObjs, table);
+    sv::Random::Seed(seed);
+    e->OnHit(20);
+    ASSERT_FALSE(e->gameObject().activeSelf());
+    sv::Random::Seed(seed);
+    int k = sv::Random::Range(0, 18);
+    float dx = sv::Random::Range(-0.5f, 0.5f);
+    float dy = sv::Random::Range(-0.5f, 0.5f);
+    std::vector<sv::GameObject*> dropped;
+    std::string kind;
+    for (const char* name : kinds)
+      for (sv::GameObject* it : ActiveMembers(name)) {
+        dropped.push_back(it);
+        kind = name;
+      }
+    ASSERT_EQ(dropped.size(), 1u) << seed;
+    EXPECT_EQ(kind, table[k]) << seed;
+    EXPECT_FLOAT_EQ(dropped[0]->position().x, -1 + dx) << seed;
+    EXPECT_FLOAT_EQ(dropped[0]->position().y, 2.5f + dy) << seed;
+    EXPECT_EQ(dropped[0]->position().z, 0) << seed;
+    dropped[0]->SetActive(false);
+    Step();
+  }
 }
 
 TEST_F(Enemies, TwoLethalHitsInOneFrameDestroyOnce) {

@@ -1,5 +1,7 @@
 // The cross-scene data: settings, stage statistics, reward flags and the
 // advert cool-downs.
+#include <array>
+
 #include "game/game_fixture.h"
 #include "platform/data.h"
 #include "platform/log.h"
@@ -38,6 +40,64 @@ TEST_F(Global, StoredSettingsReadOnOnlyWhenOne) {
     EXPECT_EQ(sv::Store::GetInt("Sound"), c.sound ? 1 : 0);
     EXPECT_EQ(sv::Store::GetInt("Vib"), c.vib ? 1 : 0);
     TearDown();
+  }
+}
+
+// A store that keeps what every flush wrote.
+class FlushLog : public sv::StoreMedium {
+ public:
+  FlushLog(sv::StoreData start, std::vector<sv::StoreData>* flushes) : start_(std::move(start)), flushes_(flushes) {}
+  sv::StoreData Load() override { return start_; }
+  bool Save(const sv::StoreData& d) override {
+    flushes_->push_back(d);
+    return true;
+  }
+
+ private:
+  sv::StoreData start_;
+  std::vector<sv::StoreData>* flushes_;
+};
+
+// Each settings operation flushes the store at most once, with every setting
+// it wrote already in place; loading writes only when "BGM" was never stored.
+TEST_F(Global, SettingsReachTheStoreInOneFlush) {
+  Boot();
+  using Ints = std::map<std::string, int, std::less<>>;
+  enum Op { kLoad, kSave, kInitial };
+  struct Case {
+    const char* what;
+    Op op;
+    Ints stored;
+    std::array<bool, 3> before, after;  // music, sound, vibration flags
+    size_t flushes;
+    Ints written;  // the settings in the last flush
+  };
+  const Ints allOn = {{"BGM", 1}, {"Sound", 1}, {"Vib", 1}};
+  for (const Case& c : {
+           Case{"load, first run", kLoad, {}, {false, false, false}, {true, true, true}, 1, allOn},
+           Case{"load, music stored", kLoad, {{"BGM", 0}}, {true, true, true}, {false, false, false}, 0, {}},
+           Case{"save", kSave, {{"BGM", 1}, {"Sound", 2}, {"Vib", 1}}, {true, false, true}, {true, false, true}, 1,
+                {{"BGM", 1}, {"Sound", 0}, {"Vib", 1}}},
+           Case{"initial", kInitial, {{"BGM", 0}, {"Sound", 0}, {"Vib", 0}}, {false, false, false},
+                {true, true, true}, 1, allOn}}) {
+    std::vector<sv::StoreData> flushes;
+    sv::StoreData start;
+    start.ints = c.stored;
+    sv::Store::SetMedium(std::make_unique<FlushLog>(start, &flushes));
+    GlobalData& g = global();
+    g.flagBGMOn = c.before[0];
+    g.flagSoundOn = c.before[1];
+    g.flagVibrationOn = c.before[2];
+    if (c.op == kLoad) g.ConfigLoad();
+    if (c.op == kSave) g.ConfigSave();
+    if (c.op == kInitial) g.ConfigInitial();
+    EXPECT_EQ((std::array<bool, 3>{g.flagBGMOn, g.flagSoundOn, g.flagVibrationOn}), c.after) << c.what;
+    ASSERT_EQ(flushes.size(), c.flushes) << c.what;
+    for (const auto& [key, value] : c.written) {
+      auto it = flushes.back().ints.find(key);
+      ASSERT_NE(it, flushes.back().ints.end()) << c.what << " " << key;
+      EXPECT_EQ(it->second, value) << c.what << " " << key;
+    }
   }
 }
 
@@ -94,6 +154,22 @@ TEST_F(Global, CoolDownsRunOneHundredEightySecondsOfGameTime) {
     EXPECT_EQ(sv::Log::Count(c.end), 1);
     TearDown();
   }
+}
+
+// Building a cool-down routine starts nothing; only the start operations run it.
+TEST_F(Global, BuildingACoolDownDoesNotStartIt) {
+  Boot();
+  QuietClock();
+  sv::Log::ClearBuffer();
+  {
+    sv::Routine plain = global().CheckCoolTime();
+    sv::Routine pop = global().CheckCoolTimePop();
+    RunSeconds(1);
+  }
+  EXPECT_FALSE(global().flagAdCoolTime);
+  EXPECT_FALSE(global().flagAdCoolTimePop);
+  EXPECT_FALSE(sv::Log::Contains("Coroutine Start"));
+  EXPECT_FALSE(sv::Log::Contains("CoroutinePop Start"));
 }
 
 TEST_F(Global, PauseHoldsTheCoolDown) {
