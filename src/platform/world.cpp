@@ -236,6 +236,16 @@ void ForSubtree(GameObject* o, F&& f) {
     if (auto* c = k.get()) ForSubtree(c, f);
 }
 
+// The root and the descendants that are switched on themselves, not going
+// below one that is switched off.
+template <class F>
+void ForActiveSubtree(GameObject* o, F&& f) {
+  f(o);
+  auto kids = o->children();
+  for (auto k : kids)
+    if (auto* c = k.get(); c && c->activeSelf()) ForActiveSubtree(c, f);
+}
+
 // A copy: handlers may add behaviours to the object they run on.
 std::vector<Behaviour*> BehavioursOf(GameObject* o) { return o->behaviours(); }
 }  // namespace
@@ -264,8 +274,9 @@ void World::Activated(GameObject* root) {
 }
 
 void World::Deactivated(GameObject* root) {
-  ForSubtree(root, [](GameObject* o) {
-    // Everything in the subtree that was active is now inactive.
+  // What was active below the root: descendants switched off themselves were
+  // inactive already and hear nothing.
+  ForActiveSubtree(root, [](GameObject* o) {
     if (o->body) o->body->velocity = {0, 0};
     if (o->collider) PhysicsForget(o);  // back in play later, it touches anew
     if (o->sound) Audio::device().Stop(o->sound->id());  // an inactive object is silent

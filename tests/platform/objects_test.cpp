@@ -71,6 +71,23 @@ TEST_F(Objects, HierarchyDecidesActivity) {
   EXPECT_NE(std::find(Events().begin(), Events().end(), "c.OnDisable"), Events().end());
 }
 
+TEST_F(Objects, ChildThatWasOffHearsNothingWhenItsParentGoesOffOrOn) {
+  GameObject *parent = nullptr, *child = nullptr;
+  SceneManager::Register("S", [&] {
+    parent = MakeProbe("p");
+    child = MakeProbe("c");
+    child->SetParent(parent);
+  });
+  Engine::Boot("S");
+  child->SetActive(false);
+  Events().clear();
+  parent->SetActive(false);
+  parent->SetActive(true);
+  std::vector<std::string> want{"p.OnDisable", "p.OnEnable"};
+  EXPECT_EQ(Events(), want);
+  EXPECT_FALSE(child->activeInHierarchy());
+}
+
 TEST_F(Objects, ChildTransformFollowsParent) {
   GameObject *parent = nullptr, *child = nullptr;
   SceneManager::Register("S", [&] {
