@@ -1,6 +1,7 @@
 // Building objects from scene data: templates, scene layouts and references.
 #include "platform/data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -62,16 +63,27 @@ TemplateTable& TT() {
 
 // A description with "template" becomes the template's description patched
 // with the description's own keys.
-json Effective(const json& desc) {
+// A chain of templates that comes back to one of its own is logged and cut there.
+json Effective(const json& desc, std::vector<TemplateId>& chain) {
   auto it = desc.find("template");
   if (it == desc.end() || !it->is_string()) return desc;
   TemplateId id = Templates::Find(it->get<std::string>());
   if (id == kNoTemplate) return desc;
-  json base = Effective(TT().descs[id]);
   json patch = desc;
   patch.erase("template");
+  if (std::find(chain.begin(), chain.end(), id) != chain.end()) {
+    Log::Line("Template \"" + TT().names[id] + "\" is based on itself");
+    return patch;
+  }
+  chain.push_back(id);
+  json base = Effective(TT().descs[id], chain);
   base.merge_patch(patch);
   return base;
+}
+
+json Effective(const json& desc) {
+  std::vector<TemplateId> chain;
+  return Effective(desc, chain);
 }
 }  // namespace
 

@@ -85,6 +85,18 @@ void InputBeginFrame() {
     s.tapEnded = e.kind == Event::Up;
     return;
   }
+  if (!s.queue.empty() && s.queue.front().kind == Event::Down) {
+    // A new press while touching: the release was never seen (it happened
+    // outside the window). The old touch is cancelled; the press begins next frame.
+    if (moved && !(s.touch.position == before)) {
+      s.touch.phase = TouchPhase::Moved;
+      return;
+    }
+    s.touch.phase = TouchPhase::Canceled;
+    s.touching = false;
+    s.endedLastFrame = true;
+    return;
+  }
   s.touch.phase = (moved && !(s.touch.position == before)) ? TouchPhase::Moved : TouchPhase::Stationary;
 }
 

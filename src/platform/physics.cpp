@@ -61,6 +61,10 @@ struct PhysicsState {
   uint32_t stampNow = 0;
   std::vector<Pair> current, next, events;
   std::vector<ObjRef> forgotten;  // switched off since the last step: their pairs go
+  // By slot: the generation and step an object was last switched off in. One
+  // switched off during a step hears no more of it, even when it is back on.
+  struct Off { uint32_t gen = 0; int step = -1; };
+  std::vector<Off> off;
   int step = 0;
 };
 
@@ -217,7 +221,12 @@ void FindPairs(PhysicsState& ps) {
   std::sort(ps.next.begin(), ps.next.end(), PairLess);
 }
 
-bool Live(GameObject* o) { return o && o->activeInHierarchy() && o->collider && o->collider->enabled; }
+bool Live(GameObject* o) {
+  if (!o || !o->activeInHierarchy() || !o->collider || !o->collider->enabled) return false;
+  const auto& off = P().off;
+  ObjRef r = o->ref();
+  return !(r.index < off.size() && off[r.index].gen == r.gen && off[r.index].step == P().step);
+}
 
 void Deliver(GameObject* to, GameObject* other, bool begin) {
   // By index: a handler may add behaviours to the object (rare).
@@ -261,7 +270,13 @@ void PhysicsReset() {
 
 // The pairs go at the next step, all at once: objects are switched off by the
 // hundred in a busy frame.
-void PhysicsForget(const GameObject* o) { P().forgotten.push_back(o->ref()); }
+void PhysicsForget(const GameObject* o) {
+  auto& ps = P();
+  ObjRef r = o->ref();
+  ps.forgotten.push_back(r);
+  if (ps.off.size() <= r.index) ps.off.resize(r.index + 1);
+  ps.off[r.index] = {r.gen, ps.step};
+}
 
 namespace {
 bool RefLess(ObjRef a, ObjRef b) { return a.index != b.index ? a.index < b.index : a.gen < b.gen; }

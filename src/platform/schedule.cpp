@@ -66,6 +66,13 @@ void World::ResumeRoutine(uint32_t idx, uint32_t gen) {
   auto& w = W();
   if (idx >= w.routines.size()) return;
   if (w.routines[idx].gen != gen || !w.routines[idx].live) return;
+  // A routine never outlives its object's time in play: it would run on a
+  // behaviour that is gone.
+  GameObject* owner = w.routines[idx].owner.get();
+  if (!owner || !owner->activeInHierarchy()) {
+    FreeRoutine(idx);
+    return;
+  }
   auto h = w.routines[idx].h;
   w.routines[idx].running = true;
   h.resume();  // may grow w.routines: index again afterwards

@@ -6,6 +6,10 @@
 // power cut leaves either the old or the new file, never half of one.
 #include "platform/store.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,12 +95,18 @@ class FileStore : public StoreMedium {
       if (section != "int" && section != "float") return false;
       if (!val.is_object()) return false;
       for (auto& [k, v] : val.items()) {
+        // A value the store could not have written is damage, not a number to squeeze.
         if (section == "int") {
           if (!v.is_number_integer()) return false;
-          d.ints[k] = v.get<int>();
+          if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t{INT_MAX}
+                                     : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
+            return false;
+          d.ints[k] = static_cast<int>(v.get<int64_t>());
         } else {
           if (!v.is_number()) return false;
-          d.floats[k] = v.get<float>();
+          double x = v.get<double>();
+          if (!std::isfinite(x) || std::fabs(x) > FLT_MAX) return false;
+          d.floats[k] = static_cast<float>(x);
         }
       }
     }

@@ -108,6 +108,7 @@ Vec2 GameObject::lossyScale() const {
 }
 
 void GameObject::SetParent(GameObject* p) {
+  bool was = hier_;
   if (GameObject* old = parent_.get()) {
     auto& c = old->children_;
     c.erase(std::remove(c.begin(), c.end(), self_), c.end());
@@ -115,6 +116,10 @@ void GameObject::SetParent(GameObject* p) {
   parent_ = p ? p->ref() : ObjRef{};
   if (p) p->children_.push_back(self_);
   World::UpdateHierarchy(this);
+  // Moving under a parent that is off (or back from one) switches the subtree.
+  bool now = hier_;
+  if (!was && now) World::Activated(this);
+  if (was && !now) World::Deactivated(this);
 }
 
 GameObject* GameObject::FindChild(std::string_view n) const {
@@ -169,7 +174,11 @@ GameObject* World::Create(std::string name, GameObject* parent, bool active) {
   o->self_ = ObjRef{idx, s.gen};
   o->active_ = active;
   o->hier_ = active;
-  if (parent) o->SetParent(parent);
+  if (parent) {  // a new object has no handlers to tell yet
+    o->parent_ = parent->ref();
+    parent->children_.push_back(o->self_);
+    UpdateHierarchy(o);
+  }
   return o;
 }
 
@@ -255,11 +264,14 @@ namespace {
 void Enable(GameObject* o) {
   for (Behaviour* b : BehavioursOf(o)) {
     if (!o->activeInHierarchy()) return;  // a handler switched it off again
+    // Listed: a handler that ran earlier in this pass activated it already.
+    if (World::Listed(b)) continue;
     if (!World::Awoken(b)) {
       World::Awoken(b) = true;
       b->Awake();
     }
     if (!o->activeInHierarchy()) return;
+    if (World::Listed(b)) continue;
     World::List(b);
     b->OnEnable();
   }
@@ -267,7 +279,10 @@ void Enable(GameObject* o) {
 }  // namespace
 
 void World::Activated(GameObject* root) {
-  if (W().building) return;  // the scene's awake sweep handles it
+  if (W().building) {  // the scene's awake sweep handles it, survivors included
+    ForSubtree(root, [](GameObject* o) { W().createdDuringBuild.push_back(o->ref()); });
+    return;
+  }
   ForSubtree(root, [](GameObject* o) {
     if (o->activeInHierarchy()) Enable(o);
   });
@@ -281,10 +296,13 @@ void World::Deactivated(GameObject* root) {
     if (o->collider) PhysicsForget(o);  // back in play later, it touches anew
     if (o->sound) Audio::device().Stop(o->sound->id());  // an inactive object is silent
     World::StopRoutinesOf(o);
-    for (Behaviour* b : BehavioursOf(o)) World::Unlist(b);
-    if (W().building) return;
-    for (Behaviour* b : BehavioursOf(o))
-      if (b->awoken_) b->OnDisable();
+    // Only what heard its activation hears its deactivation.
+    std::vector<Behaviour*> enabled;
+    for (Behaviour* b : BehavioursOf(o)) {
+      if (World::Listed(b)) enabled.push_back(b);
+      World::Unlist(b);
+    }
+    for (Behaviour* b : enabled) b->OnDisable();
   });
 }
 
@@ -305,10 +323,12 @@ void World::RemoveNow(GameObject* o) {
   for (GameObject* x : all) {
     StopRoutinesOf(x);
     for (Behaviour* b : BehavioursOf(x)) {
-      if (wasActive && x->activeInHierarchy() && b->awoken_) b->OnDisable();
+      if (wasActive && x->activeInHierarchy() && b->listed_) b->OnDisable();
       if (b->awoken_) b->OnDestroy();
     }
   }
+  // Routines the handlers above started on the departing objects go too.
+  for (GameObject* x : all) StopRoutinesOf(x);
   if (GameObject* p = o->parent()) {
     auto& c = p->children_;
     c.erase(std::remove(c.begin(), c.end(), o->ref()), c.end());
@@ -346,17 +366,25 @@ void World::AwakeBuilt() {
 
 void World::StartPending() {
   auto& w = W();
-  // Starts in creation order; what a Start activates starts in the same pass.
+  // Starts in activation order; what a Start activates starts in the same pass.
+  // A behaviour switched off (enabled false) waits and starts once it is on.
+  std::vector<Behaviour*> waiting;
   while (!w.toStart.empty()) {
     auto batch = std::move(w.toStart);
     w.toStart.clear();
     std::sort(batch.begin(), batch.end(), ByOrder);
+    batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
     for (Behaviour* b : batch) {
-      if (b->started_ || !b->listed_ || !b->enabled) continue;
+      if (b->started_ || !b->listed_) continue;
+      if (!b->enabled) {
+        waiting.push_back(b);
+        continue;
+      }
       b->started_ = true;
       b->Start();
     }
   }
+  w.toStart = std::move(waiting);
 }
 
 void World::ChangeScene() {
@@ -423,13 +451,15 @@ void Frame(float unscaledDt) {
   InputBeginFrame();
   InputHandleUI();
 
+  // What came into play since the last frame starts before it can touch anything.
+  World::StartPending();
   w.accumulator += w.dt;
   while (w.accumulator >= Time::kFixedStep) {
     w.accumulator -= Time::kFixedStep;
     PhysicsStep(Time::kFixedStep);
   }
 
-  World::StartPending();
+  World::StartPending();  // what a contact handler brought into play
   // A snapshot: handlers switch objects on and off while it runs. What was
   // switched off in this frame is skipped; what was switched on waits a frame.
   w.activeFrame = w.active;

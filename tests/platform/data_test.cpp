@@ -141,4 +141,26 @@ TEST(ResourcesTest, TextByNameAndPathsThatCouldEscapeAreRefused) {
   fs::remove_all(dir);
 }
 
+
+TEST_F(DataTest, TemplatesThatBuildOnThemselvesAreLoggedNotFollowedForever) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, json>> templates;
+    const char* build;
+  } cases[] = {
+      {"a template based on itself", {{"Loop", json{{"template", "Loop"}, {"name", "Loop"}}}}, "Loop"},
+      {"two templates based on each other",
+       {{"Ping", json{{"template", "Pong"}, {"name", "Ping"}}}, {"Pong", json{{"template", "Ping"}, {"name", "Pong"}}}},
+       "Ping"},
+  };
+  for (auto& c : cases) {
+    Log::ClearBuffer();
+    for (auto& [name, desc] : c.templates) Templates::Add(name, desc);
+    GameObject* o = Instantiate(Templates::Find(c.build), {0, 0, 0});
+    ASSERT_NE(o, nullptr) << c.what;
+    EXPECT_EQ(o->name, c.build) << c.what;
+    EXPECT_TRUE(Log::Contains("based on itself")) << c.what;
+  }
+}
+
 }  // namespace

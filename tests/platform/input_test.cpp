@@ -144,4 +144,25 @@ TEST_F(InputTest, ScreenToWorldHonoursTheLetterbox) {
   EXPECT_NEAR(again.y, 2, 1e-4);
 }
 
+
+TEST_F(InputTest, PressWhileTouchingEndsTheOldTouchAndBeginsANewOne) {
+  // A release the backend never saw (the pointer let go outside the window).
+  SceneManager::Register("S", [] {});
+  Engine::Boot("S");
+  Input::PointerDown({100, 100});
+  Frame();
+  Input::PointerDown({200, 200});
+  Frame();
+  Frame();
+  Input::PointerMove({210, 200});
+  Frame();
+  Input::PointerUp({210, 200});
+  Frame();
+  Frame();
+  using P = TouchPhase;
+  std::vector<P> want{P::Began, P::Canceled, P::Began, P::Moved, P::Ended};
+  EXPECT_EQ(phases, want);
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/data.h"
 #include "platform/log.h"
+#include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 #include "platform/probe.h"
@@ -177,6 +178,160 @@ TEST_F(Objects, UnknownSceneIsLoggedAndNothingChanges) {
   EXPECT_EQ(SceneManager::activeScene(), "A");
   EXPECT_TRUE(FindObject("a"));
   EXPECT_TRUE(Log::Contains("Nowhere"));
+}
+
+
+// A probe that switches a target on or off from one of its own handlers.
+struct Switcher : Probe {
+  ObjRef target;
+  std::string when;
+  bool on = true;
+  void Load(const Props& p, Loader& l) override {
+    Probe::Load(p, l);
+    l.Obj(target, p, "target");
+    when = p.Str("when");
+    on = p.Bool("on", true);
+  }
+  void Awake() override {
+    Probe::Awake();
+    if (when == "Awake") Act();
+  }
+  void OnEnable() override {
+    Probe::OnEnable();
+    if (when == "OnEnable") Act();
+  }
+  void Act() {
+    if (GameObject* t = target.get()) t->SetActive(on);
+  }
+};
+
+nlohmann::json SwitcherDesc(const std::string& id, bool active, const std::string& when, const std::string& target,
+                            bool on = true) {
+  return {{"name", id},
+          {"active", active},
+          {"components", {{"Switcher", {{"id", id}, {"when", when}, {"target", target}, {"on", on}}}}}};
+}
+
+TEST_F(Objects, HandlersThatSwitchObjectsOnOrOffKeepEachHandlerPaired) {
+  Components::Register<Switcher>("Switcher");
+  auto child = [](nlohmann::json parent, nlohmann::json kid) {
+    parent["children"] = nlohmann::json::array({kid});
+    return parent;
+  };
+  struct Case {
+    const char* what;
+    std::vector<nlohmann::json> objects;
+    std::string activateLater;  // switched on after the scene started, when not empty
+    std::vector<std::string> want;
+  } cases[] = {
+      {"while the scene is built, a creation handler switches on an object built after it",
+       {SwitcherDesc("s", true, "Awake", "@b"), svtest::ProbeDesc("b", false)},
+       "",
+       {"s.Awake", "b.Awake", "b.OnEnable", "s.OnEnable", "b.Start", "s.Start"}},
+      {"an activation handler switches on the object's own child",
+       {child(SwitcherDesc("s", false, "OnEnable", "@s/c"), svtest::ProbeDesc("c", false))},
+       "s",
+       {"s.Awake", "s.OnEnable", "c.Awake", "c.OnEnable"}},
+      {"a creation handler switches its own object off: no deactivation without an activation",
+       {SwitcherDesc("s", true, "Awake", "@s", false)},
+       "s",
+       {"s.Awake", "s.OnEnable"}},
+  };
+  for (auto& c : cases) {
+    Engine::Reset();
+    svtest::RegisterProbe();
+    Events().clear();
+    SceneManager::Register("S", [&] {
+      Loader l;
+      for (auto& o : c.objects) l.Build(o, nullptr);
+      l.Resolve();
+    });
+    Engine::Boot("S");
+    if (!c.activateLater.empty()) {
+      GameObject* o = FindObject(c.activateLater);
+      ASSERT_TRUE(o) << c.what;
+      o->SetActive(true);
+    }
+    EXPECT_EQ(Events(), c.want) << c.what;
+  }
+}
+
+TEST_F(Objects, BehaviourSwitchedOffBeforeItsStartStartsOnceSwitchedOn) {
+  GameObject* off = nullptr;
+  SceneManager::Register("S", [&] { off = MakeProbe("off", false); });
+  Engine::Boot("S");
+  off->SetActive(true);
+  auto* p = off->GetComponent<Probe>();
+  p->enabled = false;
+  Engine::Frame(1 / 60.f);
+  EXPECT_EQ(p->updates, 0);
+  p->enabled = true;
+  Engine::Frame(1 / 60.f);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "off.Start"), 1);
+  EXPECT_EQ(p->updates, 1);
+}
+
+// Starts a routine from its removal handlers; the routine writes to the behaviour later.
+struct LateStarter : Behaviour {
+  static inline RoutineHandle fromDisable, fromDestroy;
+  int ticks = 0;
+  Routine Tick() {
+    for (;;) {
+      co_await Wait(0.05f);
+      ++ticks;
+    }
+  }
+  void OnDisable() override { fromDisable = StartRoutine(*this, Tick()); }
+  void OnDestroy() override { fromDestroy = StartRoutine(*this, Tick()); }
+};
+
+TEST_F(Objects, RoutinesStartedWhileAnObjectIsRemovedGoWithIt) {
+  Components::Register<LateStarter>("LateStarter");
+  struct Case {
+    const char* what;
+    bool bySceneChange;
+  } cases[] = {{"removed by Destroy", false}, {"removed by a scene change", true}};
+  for (auto c : cases) {
+    Engine::Reset();
+    LateStarter::fromDisable = LateStarter::fromDestroy = {};
+    GameObject* o = nullptr;
+    SceneManager::Register("A", [&] {
+      Loader l;
+      o = l.Build(nlohmann::json{{"name", "late"}, {"components", {{"LateStarter", nlohmann::json::object()}}}},
+                  nullptr);
+      l.Resolve();
+    });
+    SceneManager::Register("B", [] {});
+    Engine::Boot("A");
+    if (c.bySceneChange) SceneManager::LoadScene("B");
+    else Destroy(o);
+    Engine::Frame(1 / 60.f);
+    EXPECT_FALSE(RoutineRunning(LateStarter::fromDisable)) << c.what;
+    EXPECT_FALSE(RoutineRunning(LateStarter::fromDestroy)) << c.what;
+    for (int i = 0; i < 10; ++i) Engine::Frame(1 / 60.f);  // would write into the removed behaviour
+  }
+}
+
+
+TEST_F(Objects, MovingUnderAParentThatIsOffSwitchesTheObjectOffAndBack) {
+  GameObject *off = nullptr, *a = nullptr;
+  SceneManager::Register("S", [&] {
+    off = MakeProbe("off", false);
+    a = MakeProbe("a");
+  });
+  Engine::Boot("S");
+  Events().clear();
+  a->SetParent(off);
+  EXPECT_FALSE(a->activeInHierarchy());
+  Engine::Frame(1 / 60.f);
+  int updates = a->GetComponent<Probe>()->updates;
+  a->SetParent(nullptr);
+  EXPECT_TRUE(a->activeInHierarchy());
+  Engine::Frame(1 / 60.f);
+  EXPECT_EQ(updates, 0) << "no frame handler while under a parent that is off";
+  EXPECT_EQ(a->GetComponent<Probe>()->updates, 1);
+  std::vector<std::string> want{"a.OnDisable", "a.OnEnable"};
+  EXPECT_EQ(Events(), want);
 }
 
 }  // namespace

@@ -157,4 +157,63 @@ TEST_F(PhysicsTest, ManyMovingBulletsAgainstFewTargetsFindEveryHit) {
   EXPECT_EQ(Physics::contactCount(), expected);
 }
 
+
+// A pooled shot: a hit sends it back to its pool, which fires it again at once.
+struct Recycler : Behaviour {
+  int hits = 0;
+  void OnTriggerEnter2D(Collider&) override {
+    ++hits;
+    gameObject().SetActive(false);
+    gameObject().SetActive(true);
+  }
+};
+
+TEST_F(PhysicsTest, ObjectSwitchedOffAndOnAgainInAStepGetsNoFurtherContactsInIt) {
+  Components::Register<Recycler>("Recycler");
+  Physics::SetPairFilter("Shot", "Hit");
+  json shot = {{"name", "shot"}, {"tag", "Shot"}, {"collider", {{"box", {1, 1}}}},
+               {"components", {{"Recycler", json::object()}}}};
+  Templates::Add("shot", shot);
+  GameObject* s = Instantiate(Templates::Find("shot"), {0, 0, 0});
+  GameObject* h1 = Make("h1", "Hit", {{"circle", 0.3}}, {0.1f, 0, 0});
+  GameObject* h2 = Make("h2", "Hit", {{"circle", 0.3}}, {-0.1f, 0, 0});
+  Step();
+  EXPECT_EQ(s->GetComponent<Recycler>()->hits, 1);
+  int seen = static_cast<int>(h1->GetComponent<Probe>()->contacts.size() + h2->GetComponent<Probe>()->contacts.size());
+  EXPECT_EQ(seen, 0) << "the shot left play in this step; coming back in it does not bring its contacts back";
+  Step();
+  EXPECT_GE(s->GetComponent<Recycler>()->hits, 2) << "back in play, it touches anew in the next step";
+}
+
+
+// Writes its start and its contacts into one list of events.
+struct StartThenTouch : Behaviour {
+  void Start() override { svtest::Events().push_back(gameObject().name + ".Start"); }
+  void OnTriggerEnter2D(Collider& c) override {
+    svtest::Events().push_back(gameObject().name + "+" + c.gameObject().name);
+  }
+};
+
+TEST_F(PhysicsTest, ObjectBroughtIntoPlayStartsBeforeItsFirstContact) {
+  Components::Register<StartThenTouch>("StartThenTouch");
+  Physics::SetPairFilter("Shot", "Hit");
+  Templates::Add("shot", json{{"name", "shot"}, {"tag", "Shot"}, {"collider", {{"circle", 0.5}}},
+                              {"components", {{"StartThenTouch", json::object()}}}});
+  Make("h", "Hit", {{"circle", 0.5}}, {0.2f, 0, 0});
+  Step();
+  struct Case {
+    const char* what;
+    bool activeAtCopy;
+  } cases[] = {{"copied active between frames", true}, {"copied inactive, switched on between frames", false}};
+  for (auto c : cases) {
+    svtest::Events().clear();
+    GameObject* s = Instantiate(Templates::Find("shot"), {0, 0, 0}, c.activeAtCopy);
+    if (!c.activeAtCopy) s->SetActive(true);
+    Step();
+    EXPECT_EQ(svtest::Events(), (std::vector<std::string>{"shot.Start", "shot+h"})) << c.what;
+    Destroy(s);
+    Step();
+  }
+}
+
 }  // namespace

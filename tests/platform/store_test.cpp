@@ -69,6 +69,9 @@ TEST_F(StoreTest, DamagedFileReadsEmptyIsLoggedAndKeptAside) {
       "{\"float\": {\"Score\": true}}",
       "{\"other\": {}}",
       "{\"int\": {\"Stage\": 3}",
+      "{\"int\": {\"Stage\": 99999999999}}",
+      "{\"int\": {\"Stage\": 18446744073709551615}}",
+      "{\"int\": {\"Stage\": 1}, \"float\": {\"Score\": 1e300}}",
   };
   for (const char* text : damaged) {
     fs::remove(path + ".bad");
