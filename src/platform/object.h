@@ -102,7 +102,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool listed_ = false;   // in the world's list of active behaviours
-  uint64_t order_ = 0;    // creation order: frame handlers run in it
+  uint64_t order_ = 0;    // activation order: frame handlers run in it
 };
 
 class GameObject {

@@ -146,7 +146,6 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (auto* cam = dynamic_cast<Camera*>(raw); cam && !W().mainCamera) W().mainCamera = Ref<Camera>(cam);
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     behaviours_.push_back(b);
-    World::RegisterBehaviour(b);
   }
 }
 
@@ -210,7 +209,6 @@ void World::UpdateHierarchy(GameObject* o) {
     if (GameObject* c = k.get()) UpdateHierarchy(c);
 }
 
-void World::RegisterBehaviour(Behaviour* b) { b->order_ = ++W().behaviourSeq; }
 
 bool World::ByOrder(const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; }
 

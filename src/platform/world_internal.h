@@ -85,7 +85,6 @@ WorldState& W();
 class World {
  public:
   static GameObject* Create(std::string name, GameObject* parent, bool active);
-  static void RegisterBehaviour(Behaviour* b);
   static void Activated(GameObject* root);    // subtree became active in hierarchy
   static void Deactivated(GameObject* root);  // subtree became inactive in hierarchy
   static void RemoveNow(GameObject* o);

@@ -13,10 +13,7 @@ std::optional<EffectDef> ReadEffect(const nlohmann::json& j, const std::string& 
                                     std::vector<std::string>& errors) {
   size_t before = errors.size();
   FieldReader r(j, errors, where);
-  if (!j.is_object()) {
-    r.Problem("must be an object");
-    return std::nullopt;
-  }
+  if (!r.IsObject()) return std::nullopt;
   EffectDef e;
   r.Bool("loop", e.loop);
   r.Number("crossfade", e.crossfade, 0.001f, 2);

@@ -38,6 +38,12 @@ bool FieldReader::Has(std::string_view key) const { return Field(key) != nullptr
 
 void FieldReader::Problem(const std::string& text) { problems_.push_back(where_ + text); }
 
+bool FieldReader::IsObject() {
+  if (obj_.is_object()) return true;
+  Problem("must be an object");
+  return false;
+}
+
 void FieldReader::Number(std::string_view key, float& out, float lo, float hi, bool required) {
   const nlohmann::json* f = Field(key);
   if (!f) {

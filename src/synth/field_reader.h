@@ -24,6 +24,8 @@ class FieldReader {
   // Any other key is a problem: a misspelt field must not be ignored silently.
   void OnlyKeys(std::initializer_list<std::string_view> known);
   void Problem(const std::string& text);
+  // False, with a problem noted, when the entry is not a JSON object.
+  bool IsObject();
 
  private:
   const nlohmann::json* Field(std::string_view key) const;

@@ -32,10 +32,7 @@ std::optional<Instrument> ReadInstrument(const nlohmann::json& j, const std::str
                                          std::vector<std::string>& errors) {
   size_t before = errors.size();
   FieldReader r(j, errors, where);
-  if (!j.is_object()) {
-    r.Problem("must be an object");
-    return std::nullopt;
-  }
+  if (!r.IsObject()) return std::nullopt;
   Instrument ins;
   r.Number("freq", ins.hitFreq, 1, 20000);
   if (j.contains("layers")) {
@@ -159,10 +156,7 @@ std::optional<TrackDef> ReadTrack(const nlohmann::json& j, const std::string& wh
                                   std::vector<std::string>& errors) {
   size_t before = errors.size();
   FieldReader r(j, errors, where);
-  if (!j.is_object()) {
-    r.Problem("must be an object");
-    return std::nullopt;
-  }
+  if (!r.IsObject()) return std::nullopt;
   r.OnlyKeys({"tempo", "stepsPerBeat", "volume", "loop", "echo", "instruments", "channels", "patterns", "order"});
   TrackDef t;
   r.Number("tempo", t.tempo, 30, 400, true);

@@ -24,6 +24,15 @@ class Objects : public ::testing::Test {
     svtest::RegisterProbe();
   }
   void TearDown() override { Engine::Reset(); }
+  // A scene of two probes, "c" a child of "p".
+  static void BootParentAndChild(GameObject*& parent, GameObject*& child) {
+    SceneManager::Register("S", [&] {
+      parent = MakeProbe("p");
+      child = MakeProbe("c");
+      child->SetParent(parent);
+    });
+    Engine::Boot("S");
+  }
 };
 
 TEST_F(Objects, SceneBuildRunsCreationAndActivationOfAllBeforeAnyStart) {
@@ -58,12 +67,7 @@ TEST_F(Objects, InactiveObjectIsCreatedAtFirstActivationAndStartsBeforeItsFirstF
 
 TEST_F(Objects, HierarchyDecidesActivity) {
   GameObject *parent = nullptr, *child = nullptr;
-  SceneManager::Register("S", [&] {
-    parent = MakeProbe("p");
-    child = MakeProbe("c");
-    child->SetParent(parent);
-  });
-  Engine::Boot("S");
+  BootParentAndChild(parent, child);
   parent->SetActive(false);
   EXPECT_TRUE(child->activeSelf());
   EXPECT_FALSE(child->activeInHierarchy());
@@ -74,12 +78,7 @@ TEST_F(Objects, HierarchyDecidesActivity) {
 
 TEST_F(Objects, ChildThatWasOffHearsNothingWhenItsParentGoesOffOrOn) {
   GameObject *parent = nullptr, *child = nullptr;
-  SceneManager::Register("S", [&] {
-    parent = MakeProbe("p");
-    child = MakeProbe("c");
-    child->SetParent(parent);
-  });
-  Engine::Boot("S");
+  BootParentAndChild(parent, child);
   child->SetActive(false);
   Events().clear();
   parent->SetActive(false);
@@ -91,12 +90,7 @@ TEST_F(Objects, ChildThatWasOffHearsNothingWhenItsParentGoesOffOrOn) {
 
 TEST_F(Objects, ChildTransformFollowsParent) {
   GameObject *parent = nullptr, *child = nullptr;
-  SceneManager::Register("S", [&] {
-    parent = MakeProbe("p");
-    child = MakeProbe("c");
-    child->SetParent(parent);
-  });
-  Engine::Boot("S");
+  BootParentAndChild(parent, child);
   parent->localPosition = {1, 2, 0};
   parent->localAngle = 90;
   child->localPosition = {1, 0, 0};
