@@ -22,7 +22,7 @@ void RandomBackGround::Load(const sv::Props& p, sv::Loader&) {
 }
 
 void RandomBackGround::Awake() {
-  drawer = gameObject().sprite;
+  drawer = gameObject().sprite();
   GenerateRandomBG();
 }
 

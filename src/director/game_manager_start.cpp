@@ -1,7 +1,7 @@
 // Scene start, saved progress and the start of every stage.
 #include <string>
 
-#include "backdrop/bgm_manager.h"
+#include "sound/bgm_manager.h"
 #include "data/global_data.h"
 #include "director/game_manager.h"
 #include "platform/random.h"

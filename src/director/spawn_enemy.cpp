@@ -4,7 +4,7 @@
 
 #include "data/global_data.h"
 #include "director/game_manager.h"
-#include "backdrop/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "director/spawn_letters.h"
 #include "effects/camera_control.h"
 #include "enemies/enemy.h"
@@ -72,7 +72,7 @@ void GameManager::SpawnEnemy() {
       }
       if (index == 3) e->speed = std::min(1.5f + 0.05f * stage, 5.f);
       if (index == 4 || index == 6) PlayCue("warning2");
-      sv::Body* body = obj->body;
+      sv::Body* body = obj->body();
       if (at == 5 || at == 6) {
         obj->Rotate(45);
         if (body) body->velocity = {e->speed, -1};

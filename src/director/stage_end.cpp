@@ -17,7 +17,7 @@ void SetActive(sv::ObjRef ref, bool on) {
 
 void SetVelocity(sv::ObjRef ref, sv::Vec2 v) {
   if (sv::GameObject* o = ref.get())
-    if (o->body) o->body->velocity = v;
+    if (o->body()) o->body()->velocity = v;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ void AlphaEffects::Load(const sv::Props& p, sv::Loader&) {
 }
 
 void AlphaEffects::Awake() {
-  if (!drawer) drawer = gameObject().sprite;
+  if (!drawer) drawer = gameObject().sprite();
   if (drawer) _Update(false);  // only brings the alpha inside the bounds
 }
 

@@ -1,8 +1,8 @@
 #include "enemies/enemy.h"
 
-#include "backdrop/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "director/game_manager.h"
-#include "effects/bullet.h"
+#include "projectiles/bullet.h"
 #include "platform/physics.h"
 #include "pools/object_manager.h"
 
@@ -22,7 +22,7 @@ void Enemy::Load(const sv::Props& p, sv::Loader& l) {
 }
 
 void Enemy::Awake() {
-  spriteRenderer = gameObject().sprite;
+  spriteRenderer = gameObject().sprite();
   // Every death drops one pick-up, most often a coin.
   itemObjs = {"ItemCoin", "ItemCoin",  "ItemCoin", "ItemCoin",      "ItemCoin", "ItemCoin",
               "ItemCoin", "ItemCoin",  "ItemCoin", "ItemCoin",      "ItemPower", "ItemCoin",

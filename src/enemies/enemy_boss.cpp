@@ -4,7 +4,7 @@
 
 void Enemy::Stop() {
   if (!gameObject().activeSelf()) return;
-  if (gameObject().body) gameObject().body->velocity = {0, 0};  // the entry ends here
+  if (gameObject().body()) gameObject().body()->velocity = {0, 0};  // the entry ends here
   Invoke("Think", 0.3f);
 }
 

@@ -1,5 +1,5 @@
 // Damage, the hit flash, and what a destroyed ship leaves behind.
-#include "backdrop/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "data/global_data.h"
 #include "director/game_manager.h"
 #include "enemies/enemy.h"

@@ -28,7 +28,7 @@ void Enemy::ShootAt(const char* kind, sv::Vec3 from) {
   bullet->SetPosition(from);
   sv::GameObject* ship = player.get();
   sv::Vec2 target = ship ? ship->position().xy() : from.xy() - sv::Vec2{0, 1};
-  if (bullet->body) bullet->body->AddImpulse((target - from.xy()).Normalized() * 4.f);
+  if (bullet->body()) bullet->body()->AddImpulse((target - from.xy()).Normalized() * 4.f);
 }
 
 void Enemy::Reload() { curShotDelay += sv::Time::deltaTime(); }

@@ -49,10 +49,10 @@ const DrawList& CollectDrawList() {
   for (auto& slot : W().slots) {
     GameObject* o = slot.obj.get();
     if (!o || World::Removing(o)) continue;
-    if (o->sprite && o->sprite->visible && o->sprite->sprite != kNoSprite && o->activeInHierarchy()) {
+    if (o->sprite() && o->sprite()->visible && o->sprite()->sprite != kNoSprite && o->activeInHierarchy()) {
       Vec2 s = o->lossyScale();
-      Color c = o->sprite->color;
-      out.sprites.push_back({o->sprite->sprite, o->position(), o->angle(), s, c, o->sprite->layer, o->sprite->order});
+      Color c = o->sprite()->color;
+      out.sprites.push_back({o->sprite()->sprite, o->position(), o->angle(), s, c, o->sprite()->layer, o->sprite()->order});
     }
     if (!o->parent() && o->activeSelf()) CollectUI(o, out, world);
   }

@@ -160,14 +160,15 @@ class GameObject {
   // The behaviours among the components, in the order they were added.
   const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
-  // Built-ins looked up often, kept at hand.
-  Body* body = nullptr;
-  Collider* collider = nullptr;
-  SpriteDrawer* sprite = nullptr;
-  SoundSource* sound = nullptr;
+  // Built-ins looked up often, kept at hand. Read-only: the engine sets them
+  // when the component is added.
+  Body* body() const { return body_; }
+  Collider* collider() const { return collider_; }
+  SpriteDrawer* sprite() const { return sprite_; }
+  SoundSource* sound() const { return sound_; }
+  class Animator* animator() const { return animator_; }
+  class SpriteAnimation* spriteAnimation() const { return spriteAnimation_; }
   float groupAlpha = 1;  // multiplies the alpha of UI drawn in this subtree
-  class Animator* animator = nullptr;
-  class SpriteAnimation* spriteAnimation = nullptr;
 
  private:
   friend class World;
@@ -183,6 +184,12 @@ class GameObject {
   int colliderSlot_ = -1;   // place in the world's list of active colliders
   bool survives_ = false;
   bool removing_ = false;
+  Body* body_ = nullptr;
+  Collider* collider_ = nullptr;
+  SpriteDrawer* sprite_ = nullptr;
+  SoundSource* sound_ = nullptr;
+  class Animator* animator_ = nullptr;
+  class SpriteAnimation* spriteAnimation_ = nullptr;
 };
 
 GameObject* Resolve(ObjRef r);

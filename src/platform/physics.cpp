@@ -222,7 +222,7 @@ void FindPairs(PhysicsState& ps) {
 }
 
 bool Live(GameObject* o) {
-  if (!o || !o->activeInHierarchy() || !o->collider || !o->collider->enabled) return false;
+  if (!o || !o->activeInHierarchy() || !o->collider() || !o->collider()->enabled) return false;
   const auto& off = P().off;
   ObjRef r = o->ref();
   return !(r.index < off.size() && off[r.index].gen == r.gen && off[r.index].step == P().step);
@@ -235,8 +235,8 @@ void Deliver(GameObject* to, GameObject* other, bool begin) {
     Behaviour* b = bs[i];
     if (!Live(to) || !Live(other)) return;
     if (!b->enabled) continue;
-    if (begin) b->OnTriggerEnter2D(*other->collider);
-    else b->OnTriggerExit2D(*other->collider);
+    if (begin) b->OnTriggerEnter2D(*other->collider());
+    else b->OnTriggerExit2D(*other->collider());
   }
 }
 
@@ -299,7 +299,7 @@ void PhysicsStep(float dt) {
   // Integrate, then gather the shapes of active colliders by tag.
   ps.shapes.clear();
   for (GameObject* o : w.bodies) {
-    Vec2 v = o->body->velocity;
+    Vec2 v = o->body()->velocity;
     if ((v.x == 0 && v.y == 0) || !o->activeInHierarchy()) continue;
     if (!o->parent()) {
       o->localPosition.x += v.x * dt;
@@ -310,10 +310,10 @@ void PhysicsStep(float dt) {
     }
   }
   for (GameObject* o : w.colliders) {
-    if (!o->collider->enabled || o->tag >= kMaxTags) continue;
+    if (!o->collider()->enabled || o->tag >= kMaxTags) continue;
     if (!ps.meets[o->tag] || !o->activeInHierarchy()) continue;
     Shape s;
-    MakeShape(o, o->collider, s);
+    MakeShape(o, o->collider(), s);
     ps.shapes.push_back(s);
   }
   int ntags = 0;

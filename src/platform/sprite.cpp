@@ -206,12 +206,12 @@ int LoadFolder(const std::string& dir) {
 }  // namespace Sprites
 
 void SpriteAnimation::Advance(float dt) {
-  if (frames.empty() || !gameObject().sprite) return;
+  if (frames.empty() || !gameObject().sprite()) return;
   time += dt;
   int n = static_cast<int>(frames.size());
   int i = static_cast<int>(time * fps);
   i = loop ? i % n : std::min(i, n - 1);
-  gameObject().sprite->sprite = frames[std::max(i, 0)];
+  gameObject().sprite()->sprite = frames[std::max(i, 0)];
 }
 
 Vec2 SpriteDrawer::bounds() const {

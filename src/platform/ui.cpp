@@ -74,8 +74,8 @@ void Animator::Advance(float dt) {
 void AnimatorsAdvance(float dt) {
   for (GameObject* o : W().animated) {  // advancing never adds or removes objects
     if (!o->activeInHierarchy()) continue;
-    if (o->animator) o->animator->Advance(dt);
-    if (o->spriteAnimation) o->spriteAnimation->Advance(dt);
+    if (o->animator()) o->animator()->Advance(dt);
+    if (o->spriteAnimation()) o->spriteAnimation()->Advance(dt);
   }
 }
 

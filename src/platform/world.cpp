@@ -132,17 +132,17 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Body*>(raw)) body = b;
-  if (auto* col = dynamic_cast<Collider*>(raw)) collider = col;
+  if (auto* b = dynamic_cast<Body*>(raw)) body_ = b;
+  if (auto* col = dynamic_cast<Collider*>(raw)) collider_ = col;
   World::Track(this);
-  if (auto* a = dynamic_cast<Animator*>(raw)) animator = a;
-  if (auto* a = dynamic_cast<SpriteAnimation*>(raw)) spriteAnimation = a;
-  if (animator || spriteAnimation) {
+  if (auto* a = dynamic_cast<Animator*>(raw)) animator_ = a;
+  if (auto* a = dynamic_cast<SpriteAnimation*>(raw)) spriteAnimation_ = a;
+  if (animator_ || spriteAnimation_) {
     auto& a = W().animated;
     if (std::find(a.begin(), a.end(), this) == a.end()) a.push_back(this);
   }
-  if (auto* s = dynamic_cast<SpriteDrawer*>(raw)) sprite = s;
-  if (auto* s = dynamic_cast<SoundSource*>(raw)) sound = s;
+  if (auto* s = dynamic_cast<SpriteDrawer*>(raw)) sprite_ = s;
+  if (auto* s = dynamic_cast<SoundSource*>(raw)) sound_ = s;
   if (auto* cam = dynamic_cast<Camera*>(raw); cam && !W().mainCamera) W().mainCamera = Ref<Camera>(cam);
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     behaviours_.push_back(b);
@@ -196,8 +196,8 @@ void World::Track(GameObject* o) {
     }
   };
   bool live = o->hier_ && !o->removing_;
-  keep(w.bodies, o->bodySlot_, live && o->body, true);
-  keep(w.colliders, o->colliderSlot_, live && o->collider, false);
+  keep(w.bodies, o->bodySlot_, live && o->body(), true);
+  keep(w.colliders, o->colliderSlot_, live && o->collider(), false);
 }
 
 void World::UpdateHierarchy(GameObject* o) {
@@ -290,9 +290,9 @@ void World::Deactivated(GameObject* root) {
   // What was active below the root: descendants switched off themselves were
   // inactive already and hear nothing.
   ForActiveSubtree(root, [](GameObject* o) {
-    if (o->body) o->body->velocity = {0, 0};
-    if (o->collider) PhysicsForget(o);  // back in play later, it touches anew
-    if (o->sound) Audio::device().Stop(o->sound->id());  // an inactive object is silent
+    if (o->body()) o->body()->velocity = {0, 0};
+    if (o->collider()) PhysicsForget(o);  // back in play later, it touches anew
+    if (o->sound()) Audio::device().Stop(o->sound()->id());  // an inactive object is silent
     World::StopRoutinesOf(o);
     // Only what heard its activation hears its deactivation.
     std::vector<Behaviour*> enabled;

@@ -22,12 +22,12 @@ void Player::Load(const sv::Props& p, sv::Loader& l) {
 }
 
 void Player::Awake() {
-  spriteRenderer = gameObject().sprite;
-  spriteDrawer = gameObject().sprite;
+  spriteRenderer = gameObject().sprite();
+  spriteDrawer = gameObject().sprite();
   // The play-field box is fixed; it does not follow the screen's shape.
   min = {-3, -5, 0};
   max = {3, 5, 0};
-  if (sv::Collider* c = gameObject().collider) colSize = c->size;
+  if (sv::Collider* c = gameObject().collider()) colSize = c->size;
   chrSize = colSize * 0.5f;
   sv::Vibration::Prepare();
 }

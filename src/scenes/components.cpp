@@ -2,8 +2,8 @@
 
 #include "data/global_data.h"
 #include "director/game_manager.h"
-#include "effects/bullet.h"
-#include "effects/item.h"
+#include "projectiles/bullet.h"
+#include "projectiles/item.h"
 #include "enemies/enemy.h"
 #include "platform/data.h"
 #include "player/player.h"

@@ -1,10 +1,10 @@
 #include "scenes/effect_components.h"
 
 #include "backdrop/back_ground.h"
-#include "backdrop/bgm_manager.h"
-#include "backdrop/laser_sound.h"
+#include "sound/bgm_manager.h"
+#include "sound/laser_sound.h"
 #include "backdrop/random_back_ground.h"
-#include "backdrop/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "effects/alpha_effects.h"
 #include "effects/camera_control.h"
 #include "effects/disappear_script.h"

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "backdrop/back_ground.h"
-#include "backdrop/bgm_manager.h"
-#include "backdrop/laser_sound.h"
+#include "sound/bgm_manager.h"
+#include "sound/laser_sound.h"
 #include "backdrop/random_back_ground.h"
-#include "backdrop/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "data/global_data.h"
 #include "platform/audio.h"
 #include "platform/data.h"
@@ -183,16 +183,16 @@ TEST_F(Backdrop, LaserHumsWhileActiveAndSoundIsOn) {
   GameObject* laser = FindObject("Laser");
   laser->SetActive(true);
   EXPECT_EQ(Audio::playCount("laser"), 1);
-  EXPECT_TRUE(laser->sound->isPlaying());
+  EXPECT_TRUE(laser->sound()->isPlaying());
   laser->SetActive(false);
-  EXPECT_FALSE(laser->sound->isPlaying());
+  EXPECT_FALSE(laser->sound()->isPlaying());
   laser->SetActive(true);
   GlobalData::instance->flagSoundOn = false;
   Engine::Frame(1 / 60.f);
-  EXPECT_FALSE(laser->sound->isPlaying()) << "switching sound off stops it within a frame";
+  EXPECT_FALSE(laser->sound()->isPlaying()) << "switching sound off stops it within a frame";
   GlobalData::instance->flagSoundOn = true;
   Engine::Frame(1 / 60.f);
-  EXPECT_FALSE(laser->sound->isPlaying()) << "switching it on again does not restart it";
+  EXPECT_FALSE(laser->sound()->isPlaying()) << "switching it on again does not restart it";
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ struct SceneInfo {
 std::vector<sv::GameObject*> ContactObjects(const std::set<std::string>& tags) {
   std::vector<sv::GameObject*> out;
   for (sv::GameObject* o : sv::Engine::AllObjects())
-    if (o->activeInHierarchy() && o->collider && o->collider->enabled && tags.count(sv::TagName(o->tag)))
+    if (o->activeInHierarchy() && o->collider() && o->collider()->enabled && tags.count(sv::TagName(o->tag)))
       out.push_back(o);
   return out;
 }
@@ -208,7 +208,7 @@ SceneInfo BuildSynthetic(bool probes) {
       sv::GameObject* o = sv::Instantiate(t, p);
       if (!o) return {false, "Instantiate failed for " + k.name};
       if (k.rotate) o->SetAngle(rng.Uniform(0, 360));
-      o->body->velocity = RandomVelocity(rng, k.speedLo, k.speedHi);
+      o->body()->velocity = RandomVelocity(rng, k.speedLo, k.speedHi);
     }
   }
   // The four borders (static boxes) and the player, where the play scene has them.
@@ -224,10 +224,10 @@ SceneInfo BuildSynthetic(bool probes) {
                {"BenchBorderRight", "BorderBullet", 1.2f, 17.2f, {6, 0.6f, 0}, false},
                {"BenchPlayer", "Player", 0.5f, 0.6f, {0, -3.5f, 0}, true}};
   for (auto& f : fixed) {
-    sv::Templates::Add(f.name, desc(f.tag, {{"box", {f.w, f.h}}}, f.body));
+    sv::Templates::Add(f.name, desc(f.tag, {{"box", {f.w, f.h}}}, f.body()));
     sv::GameObject* o = sv::Instantiate(sv::Templates::Find(f.name), f.pos);
     if (!o) return {false, std::string("Instantiate failed for ") + f.name};
-    if (f.body) o->body->velocity = {0.8f, 0.3f};
+    if (f.body()) o->body()->velocity = {0.8f, 0.3f};
   }
   SceneInfo info;
   info.ok = true;
@@ -289,7 +289,7 @@ void Place(const Placement& p) {
   if (!o->activeSelf()) o->SetActive(true);
   o->SetPosition(p.home);
   o->SetAngle(p.angle);
-  if (o->body) o->body->velocity = p.velocity;
+  if (o->body()) o->body()->velocity = p.velocity;
 }
 
 void DisableBehaviours() {
@@ -311,7 +311,7 @@ SceneInfo BuildGameAllActive(bool physicsOnly, bool probes, const Area& area,
     DisableBehaviours();
     // Children never move on their own here; each object moves with its root.
     for (sv::GameObject* o : sv::Engine::AllObjects())
-      if (o->parent() && o->body) o->body->velocity = {0, 0};
+      if (o->parent() && o->body()) o->body()->velocity = {0, 0};
   }
   if (probes)
     for (sv::GameObject* o : ContactObjects(FilterTags())) o->AddComponent<ContactProbe>();
@@ -345,7 +345,7 @@ SceneInfo BuildScene(SceneKind kind, bool probes) {
 // Every moving root turns back: the population oscillates about its start.
 void FlipVelocities() {
   for (sv::GameObject* o : sv::Engine::AllObjects())
-    if (o->body && !o->parent()) o->body->velocity = o->body->velocity * -1.0f;
+    if (o->body() && !o->parent()) o->body()->velocity = o->body()->velocity * -1.0f;
 }
 
 // ---- Box2D on the same scene ----
@@ -417,7 +417,7 @@ struct Box2DMirror {
     std::set<std::string> tags;
     for (auto& [name, i] : tagIndex) tags.insert(name);
     for (sv::GameObject* o : ContactObjects(tags)) {
-      const sv::Collider& c = *o->collider;
+      const sv::Collider& c = *o->collider();
       sv::Vec3 p = o->position();
       sv::Vec2 sc = o->lossyScale();
       float ang = o->angle();
@@ -425,9 +425,9 @@ struct Box2DMirror {
       sv::Vec2 v;
       bool hasBody = false;
       for (sv::GameObject* q = o; q; q = q->parent())
-        if (q->body) {
+        if (q->body()) {
           hasBody = true;
-          v += q->body->velocity;
+          v += q->body()->velocity;
         }
       b2BodyDef bd;
       bd.type = hasBody ? b2_dynamicBody : b2_staticBody;
@@ -486,7 +486,7 @@ struct ExactShape {
 };
 
 ExactShape Exact(sv::GameObject* o) {
-  const sv::Collider& c = *o->collider;
+  const sv::Collider& c = *o->collider();
   sv::Vec3 p = o->position();
   sv::Vec2 sc = o->lossyScale();
   double ang = static_cast<double>(static_cast<float>(o->angle() * sv::kDegToRad));

@@ -62,16 +62,16 @@ TEST_F(SmallEffects, PulseBouncesBetweenItsBounds) {
 TEST_F(SmallEffects, AlphaEffectsBringsTheAlphaInsideItsBoundsFromTheStart) {
   GameObject* o = Boot({{"name", "glowy"}, {"sprite", {{"name", "flash"}, {"color", {1, 1, 1, 0}}}},
                         {"components", {{"AlphaEffects", json::object()}}}});
-  EXPECT_FLOAT_EQ(o->sprite->color.a, 0.25f);
+  EXPECT_FLOAT_EQ(o->sprite()->color.a, 0.25f);
   Engine::Frame(0.5f);  // clamped to a third of a second
-  EXPECT_NEAR(o->sprite->color.a, 0.25f + Time::kMaxFrame, 1e-5);
+  EXPECT_NEAR(o->sprite()->color.a, 0.25f + Time::kMaxFrame, 1e-5);
 }
 
 TEST_F(SmallEffects, AlphaEffectsInAnotherModeLeavesTheColourAlone) {
   GameObject* o = Boot({{"name", "still"}, {"sprite", {{"name", "flash"}, {"color", {1, 1, 1, 0}}}},
                         {"components", {{"AlphaEffects", {{"mode", 1}}}}}});
   Engine::Frame(0.1f);
-  EXPECT_FLOAT_EQ(o->sprite->color.a, 0);
+  EXPECT_FLOAT_EQ(o->sprite()->color.a, 0);
 }
 
 TEST_F(SmallEffects, GlowSwellsAndShrinksStepByStep) {

@@ -2,8 +2,8 @@
 // damage, death and drops, and the outer frame.
 #include <cmath>
 
-#include "effects/bullet.h"
-#include "effects/item.h"
+#include "projectiles/bullet.h"
+#include "projectiles/item.h"
 #include "game/game_fixture.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -21,7 +21,7 @@ class Enemies : public GameTest {
     QuietClock();
   }
   // Direction of a body's motion.
-  static sv::Vec2 Heading(sv::GameObject* o) { return o->body->velocity.Normalized(); }
+  static sv::Vec2 Heading(sv::GameObject* o) { return o->body()->velocity.Normalized(); }
   static void Near(sv::Vec2 a, sv::Vec2 b, float tol = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
@@ -76,11 +76,11 @@ TEST_F(Enemies, ABossComesOutOfThePoolWithAFullHiddenBarAndStopsAfterThreeSecond
   EXPECT_FALSE(e->flagLaserOK);
   EXPECT_FALSE(e->flagDestroy);
   EXPECT_EQ(e->health, 5);  // a boss's health is the spawner's to set
-  e->gameObject().body->velocity = {0, -1.2f};
+  e->gameObject().body()->velocity = {0, -1.2f};
   RunSeconds(2.9f);
-  EXPECT_EQ(e->gameObject().body->velocity, sv::Vec2(0, -1.2f));
+  EXPECT_EQ(e->gameObject().body()->velocity, sv::Vec2(0, -1.2f));
   RunSeconds(0.2f);
-  EXPECT_EQ(e->gameObject().body->velocity, sv::Vec2(0, 0));  // the entry ends
+  EXPECT_EQ(e->gameObject().body()->velocity, sv::Vec2(0, 0));  // the entry ends
 }
 
 // What one frame with no time passing does at the edges: "at most" bounds
@@ -152,7 +152,7 @@ TEST_F(Enemies, HeavyGunshipFiresAnAimedPairEachInterval) {
     float side = i == 0 ? 0.3f : -0.3f;
     sv::Vec2 start{1 + side, 3};
     Near(Heading(b), (shipAt - start).Normalized());
-    EXPECT_NEAR(b->body->velocity.Length(), 4 / b->body->mass, 1e-4f);
+    EXPECT_NEAR(b->body()->velocity.Length(), 4 / b->body()->mass, 1e-4f);
   }
 }
 
@@ -210,7 +210,7 @@ TEST_F(Enemies, LaserShipBeamCyclesOnlyBelowTheTopBand) {
 
 TEST_F(Enemies, BomberBlowsUpLowInTheFieldWithoutScore) {
   Enemy* e = LaunchEnemy("Enemy15", {2, -2.5f, 0});
-  e->gameObject().body->velocity = {0, -3};
+  e->gameObject().body()->velocity = {0, -3};
   sv::GameObject* flash = gm().bombEffect.get();
   ASSERT_TRUE(flash);
   Step(6);
@@ -242,7 +242,7 @@ TEST_F(Enemies, DeathScoresCountsDropsOneItemAndReturnsToThePool) {
   size_t objects = sv::Engine::objectCount();
   e->OnHit(59);
   EXPECT_TRUE(e->gameObject().activeSelf());
-  EXPECT_EQ(e->gameObject().sprite->sprite, e->sprites[1]);  // hit flash
+  EXPECT_EQ(e->gameObject().sprite()->sprite, e->sprites[1]);  // hit flash
   e->OnHit(1);
   EXPECT_FALSE(e->gameObject().activeSelf());
   EXPECT_EQ(e->gameObject().localAngle, 0);
@@ -257,7 +257,7 @@ TEST_F(Enemies, DeathScoresCountsDropsOneItemAndReturnsToThePool) {
       ++items;
       EXPECT_LE(std::fabs(it->position().x - 1), 0.5f);
       EXPECT_LE(std::fabs(it->position().y - 2), 0.5f);
-      EXPECT_EQ(it->body->velocity, sv::Vec2(0, -1.5f));
+      EXPECT_EQ(it->body()->velocity, sv::Vec2(0, -1.5f));
     }
   EXPECT_EQ(items, 1);
   EXPECT_EQ(sv::Engine::objectCount(), objects + 1);
@@ -265,7 +265,7 @@ TEST_F(Enemies, DeathScoresCountsDropsOneItemAndReturnsToThePool) {
   ASSERT_TRUE(boom);
   EXPECT_EQ(boom->position(), sv::Vec3(1, 2, 0));
   RunSeconds(0.15f);
-  EXPECT_EQ(e->gameObject().sprite->sprite, e->sprites[0]);
+  EXPECT_EQ(e->gameObject().sprite()->sprite, e->sprites[0]);
   RunSeconds(1);
   EXPECT_FALSE(sv::FindObject("Explosion"));  // the wreck's flash removes itself
   EXPECT_EQ(sv::Engine::objectCount(), objects);
@@ -373,10 +373,10 @@ TEST_F(Enemies, PlayerBulletsHurtOnContactButNotABossWhileTheShipIsAway) {
 TEST_F(Enemies, TheOuterFrameTakesSmallShipsButBossesStay) {
   Enemy* small = LaunchEnemy("Enemy2", {0, -6.5f, 0});
   small->gameObject().Rotate(-45);
-  small->gameObject().body->velocity = {0, -2};
+  small->gameObject().body()->velocity = {0, -2};
   sv::GameObject* boss = SpawnNow("E", 2);
   boss->SetPosition({0, -6.5f, 0});
-  boss->body->velocity = {0, -2};
+  boss->body()->velocity = {0, -2};
   RunSeconds(1.5f);
   EXPECT_FALSE(small->gameObject().activeSelf());
   EXPECT_EQ(small->gameObject().localAngle, 0);

@@ -1,6 +1,6 @@
 // The object pools: built once with the scene, handed out by kind name.
-#include "effects/bullet.h"
-#include "effects/item.h"
+#include "projectiles/bullet.h"
+#include "projectiles/item.h"
 #include "game/game_fixture.h"
 #include "platform/data.h"
 #include "platform/sprite.h"
@@ -61,7 +61,7 @@ TEST_F(ObjectPools, EveryMemberCarriesTheBehaviourOfItsKind) {
     Item* item = o->GetComponent<Item>();
     ASSERT_TRUE(item) << c.kind;
     EXPECT_EQ(item->type, c.itemType) << c.kind;
-    EXPECT_TRUE(o->body) << c.kind;
+    EXPECT_TRUE(o->body()) << c.kind;
   }
   for (const ObjectKind& kind : kObjectKinds) {
     sv::GameObject* o = pools().GetPool(kind.name).back().get();
@@ -70,9 +70,9 @@ TEST_F(ObjectPools, EveryMemberCarriesTheBehaviourOfItsKind) {
       Enemy* e = o->GetComponent<Enemy>();
       ASSERT_TRUE(e) << name;
       EXPECT_TRUE(o->CompareTag("Enemy")) << name;
-      ASSERT_TRUE(o->sprite) << name;
+      ASSERT_TRUE(o->sprite()) << name;
       ASSERT_EQ(e->sprites.size(), 2u) << name;
-      EXPECT_EQ(e->sprites[0], o->sprite->sprite) << name;
+      EXPECT_EQ(e->sprites[0], o->sprite()->sprite) << name;
       ASSERT_TRUE(sv::Sprites::Get(e->sprites[0])) << name;
       EXPECT_EQ(e->sprites[1], sv::Sprites::Find(sv::Sprites::Get(e->sprites[0])->name + "_hit")) << name;
       EXPECT_NE(e->sprites[1], e->sprites[0]) << name;
@@ -80,7 +80,7 @@ TEST_F(ObjectPools, EveryMemberCarriesTheBehaviourOfItsKind) {
       EXPECT_EQ(e->type == 3, kind.size == 2) << name;  // the bosses' pools hold two
     } else if (name.find("Bullet") != std::string::npos) {
       EXPECT_TRUE(o->GetComponent<Bullet>()) << name;
-      EXPECT_TRUE(o->body) << name;
+      EXPECT_TRUE(o->body()) << name;
     }
   }
 }
@@ -118,19 +118,19 @@ TEST_F(ObjectPools, ExhaustedPoolChangesNoMember) {
 TEST_F(ObjectPools, AMemberComesBackWhereItLeftAndAtRest) {
   sv::GameObject* b = pools().MakeObj("EnemyBulletA");
   b->SetPosition({1.5f, -2, 0});
-  b->body->AddImpulse({0, 4});
+  b->body()->AddImpulse({0, 4});
   Step(3);
   sv::Vec3 left = b->position();
   b->SetActive(false);
   sv::GameObject* again = pools().MakeObj("EnemyBulletA");
   ASSERT_EQ(again, b);
   EXPECT_EQ(again->position(), left);
-  EXPECT_EQ(again->body->velocity, sv::Vec2(0, 0));
+  EXPECT_EQ(again->body()->velocity, sv::Vec2(0, 0));
 }
 
 TEST_F(ObjectPools, AMemberHasRunItsActivationWhenHandedOut) {
   sv::GameObject* coin = pools().MakeObj("ItemCoin");
-  EXPECT_EQ(coin->body->velocity, sv::Vec2(0, -1.5f));
+  EXPECT_EQ(coin->body()->velocity, sv::Vec2(0, -1.5f));
   Enemy* e = pools().MakeObj("Enemy1")->GetComponent<Enemy>();
   EXPECT_EQ(e->health, 60);
   e->health = 3;
@@ -172,7 +172,7 @@ TEST_F(ObjectPools, BulletsAndPickUpsLeaveAtTheOuterFrame) {
                            "ItemShield"}) {
     sv::GameObject* o = pools().MakeObj(kind);
     o->SetPosition({1, 0, 0});
-    o->body->velocity = {0, 0};
+    o->body()->velocity = {0, 0};
     Step(3);
     EXPECT_TRUE(o->activeSelf()) << kind;  // inside the field nothing happens
     o->SetPosition(frame->position());
@@ -185,16 +185,16 @@ TEST_F(ObjectPools, BulletsAndPickUpsLeaveAtTheOuterFrame) {
 // the bottom of the frame at 1.5 units a second.
 TEST_F(ObjectPools, PickUpsFallAtOneAndAHalfUntilTheyLeave) {
   sv::GameObject* frame = sv::FindObject("BorderBottom");
-  ASSERT_TRUE(frame && frame->collider);
+  ASSERT_TRUE(frame && frame->collider());
   sv::GameObject* item = pools().MakeObj("ItemPower");
   item->SetActive(false);
-  item->body->velocity = {2, 3};  // whatever moved it before
+  item->body()->velocity = {2, 3};  // whatever moved it before
   ASSERT_EQ(pools().MakeObj("ItemPower"), item);
-  EXPECT_EQ(item->body->velocity, sv::Vec2(0, -1.5f));
+  EXPECT_EQ(item->body()->velocity, sv::Vec2(0, -1.5f));
   item->SetPosition({0.5f, 4.5f, 0});
   // The item's lower edge meets the frame's upper edge.
-  float meet = frame->position().y + frame->collider->size.y * frame->lossyScale().y / 2 +
-               item->collider->size.y * item->lossyScale().y / 2;
+  float meet = frame->position().y + frame->collider()->size.y * frame->lossyScale().y / 2 +
+               item->collider()->size.y * item->lossyScale().y / 2;
   float seconds = (4.5f - meet) / 1.5f;
   RunSeconds(seconds - 0.1f);
   EXPECT_TRUE(item->activeSelf());

@@ -46,7 +46,7 @@ TEST_P(SpawnLetters, BringTheirKindToTheSpawnPointAndLaunchIt) {
   EXPECT_EQ(e->manager.get(), &gm());
   EXPECT_EQ(e->objectManager.get(), gm().objectManager.get());
   EXPECT_EQ(e->boomEffect, gm().bombEffect);
-  sv::Vec2 v = o->body->velocity;
+  sv::Vec2 v = o->body()->velocity;
   if (c.point == 5 || c.point == 6) {
     EXPECT_EQ(o->angle(), 45);
     EXPECT_EQ(v, sv::Vec2(e->speed, -1));
@@ -85,10 +85,10 @@ TEST_F(Spawning, KamikazeFromAboveHomesInOnTheShip) {
   ASSERT_TRUE(o);
   EXPECT_TRUE(sv::Log::Contains("kamikaze!!!"));
   sv::Vec2 toShip = (sv::Vec2{2, -3} - PointAt(0).xy()).Normalized();
-  sv::Vec2 v = o->body->velocity;
+  sv::Vec2 v = o->body()->velocity;
   EXPECT_NEAR(v.Normalized().x, toShip.x, 1e-4f);
   EXPECT_NEAR(v.Normalized().y, toShip.y, 1e-4f);
-  EXPECT_NEAR(v.Length(), 7 / o->body->mass, 1e-4f);
+  EXPECT_NEAR(v.Length(), 7 / o->body()->mass, 1e-4f);
   EXPECT_EQ(o->angle(), 0);
 }
 
@@ -99,7 +99,7 @@ TEST_F(Spawning, DartSpeedGrowsWithTheStageUpToFive) {
     sv::GameObject* o = SpawnNow("N", 2);
     ASSERT_TRUE(o);
     EXPECT_FLOAT_EQ(o->GetComponent<Enemy>()->speed, c.speed) << c.stage;
-    EXPECT_FLOAT_EQ(o->body->velocity.y, -c.speed) << c.stage;
+    EXPECT_FLOAT_EQ(o->body()->velocity.y, -c.speed) << c.stage;
     o->SetActive(false);
   }
 }
@@ -165,7 +165,7 @@ TEST_F(Spawning, ABossDescendsThenStops) {
   RunSeconds(2.5f);
   EXPECT_LT(boss->position().y, y0);
   RunSeconds(1);
-  EXPECT_EQ(boss->body->velocity, sv::Vec2(0, 0));
+  EXPECT_EQ(boss->body()->velocity, sv::Vec2(0, 0));
   float stopped = boss->position().y;
   EXPECT_GT(stopped, 2);  // it waits in the upper half of the field
   EXPECT_LT(stopped, 5.5f);

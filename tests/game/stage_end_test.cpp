@@ -36,7 +36,7 @@ TEST_F(StageEnd, WithTheShipAliveItFliesOffAndTheStageClears) {
   EXPECT_TRUE(gm().boomButtonSet.get()->activeSelf());
   RunSeconds(0.2f);
   EXPECT_TRUE(ship().isStageFinish);
-  EXPECT_EQ(shipObject().body->velocity, sv::Vec2(0, 0));
+  EXPECT_EQ(shipObject().body()->velocity, sv::Vec2(0, 0));
   EXPECT_FALSE(gm().boomButtonSet.get()->activeSelf());
   EXPECT_FALSE(gm().flagShieldTime);
   EXPECT_FALSE(gm().flagLaserRedTime);
@@ -46,9 +46,9 @@ TEST_F(StageEnd, WithTheShipAliveItFliesOffAndTheStageClears) {
   EXPECT_GT(gm().laserRedTime, 0);
 
   RunSeconds(2.8f);
-  EXPECT_EQ(shipObject().body->velocity, sv::Vec2(0, 0));
+  EXPECT_EQ(shipObject().body()->velocity, sv::Vec2(0, 0));
   RunSeconds(0.2f);
-  EXPECT_EQ(shipObject().body->velocity, sv::Vec2(0, 4));
+  EXPECT_EQ(shipObject().body()->velocity, sv::Vec2(0, 4));
   float y = shipObject().position().y;
 
   RunSeconds(4.8f);
@@ -122,7 +122,7 @@ TEST_F(StageEnd, ClosingAStageBringsTheShipBackAndStartsTheNext) {
   RunSeconds(0.2f);
   EXPECT_TRUE(shipObject().activeSelf());
   EXPECT_EQ(shipObject().position(), sv::Vec3(0, -3.5f, 0));
-  EXPECT_EQ(shipObject().body->velocity, sv::Vec2(0, 0));
+  EXPECT_EQ(shipObject().body()->velocity, sv::Vec2(0, 0));
   EXPECT_FALSE(ship().isStageFinish);
   EXPECT_EQ(ship().boomCount, 3);
   EXPECT_EQ(gm().bossStat, 0);

@@ -40,18 +40,18 @@ class PhysicsTest : public ::testing::Test {
 
 TEST_F(PhysicsTest, ImpulseGivesSpeedOfImpulseOverMass) {
   GameObject* a = Make("a", "A", {{"box", {1, 1}}}, {0, 0, 0});
-  a->body->AddImpulse({0, 4});
-  EXPECT_FLOAT_EQ(a->body->velocity.y, 2);
+  a->body()->AddImpulse({0, 4});
+  EXPECT_FLOAT_EQ(a->body()->velocity.y, 2);
   for (int i = 0; i < 50; ++i) Step();
   EXPECT_NEAR(a->position().y, 2, 1e-3);
 }
 
 TEST_F(PhysicsTest, DeactivationPutsTheBodyAtRest) {
   GameObject* a = Make("a", "A", {{"box", {1, 1}}}, {0, 0, 0});
-  a->body->velocity = {3, 3};
+  a->body()->velocity = {3, 3};
   a->SetActive(false);
   a->SetActive(true);
-  EXPECT_EQ(a->body->velocity, Vec2(0, 0));
+  EXPECT_EQ(a->body()->velocity, Vec2(0, 0));
 }
 
 TEST_F(PhysicsTest, ShapesTouchOrNot) {

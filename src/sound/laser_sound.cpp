@@ -1,4 +1,4 @@
-#include "backdrop/laser_sound.h"
+#include "sound/laser_sound.h"
 
 #include "data/global_data.h"
 #include "platform/data.h"
@@ -9,7 +9,7 @@ bool SoundOn() { return GlobalData::instance && GlobalData::instance->flagSoundO
 
 void LaserSound::Load(const sv::Props& p, sv::Loader&) { LaserAttackSound = p.Clip("LaserAttackSound"); }
 
-void LaserSound::Awake() { LaserSource = gameObject().sound; }
+void LaserSound::Awake() { LaserSource = gameObject().sound(); }
 
 void LaserSound::OnEnable() {
   if (!SoundOn() || !LaserSource) return;

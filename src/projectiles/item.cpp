@@ -1,10 +1,10 @@
-#include "effects/item.h"
+#include "projectiles/item.h"
 
 #include "platform/physics.h"
 
 void Item::Load(const sv::Props& p, sv::Loader&) { type = p.Str("type", type); }
 
-void Item::Awake() { rigid = gameObject().body; }
+void Item::Awake() { rigid = gameObject().body(); }
 
 void Item::OnEnable() {
   if (rigid) rigid->velocity = {0, -1.5f};  // set, not added: every drop falls alike

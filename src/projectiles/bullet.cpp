@@ -1,4 +1,4 @@
-#include "effects/bullet.h"
+#include "projectiles/bullet.h"
 
 #include "platform/physics.h"
 

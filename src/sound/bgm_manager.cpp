@@ -1,4 +1,4 @@
-#include "backdrop/bgm_manager.h"
+#include "sound/bgm_manager.h"
 
 #include <string>
 
@@ -14,10 +14,10 @@ void BgmManager::Awake() {
   if (!instance) instance = sv::Ref<BgmManager>(this);
   // The source is needed by scene-start handlers that start music, whatever
   // their order: take it as soon as the player exists.
-  bgmSource = gameObject().sound;
+  bgmSource = gameObject().sound();
 }
 
-void BgmManager::Start() { bgmSource = gameObject().sound; }
+void BgmManager::Start() { bgmSource = gameObject().sound(); }
 
 void BgmManager::PlayBGM(int id) {
   if (!GlobalData::instance || !GlobalData::instance->flagBGMOn || !bgmSource) return;

@@ -1,4 +1,4 @@
-#include "backdrop/sound_manager.h"
+#include "sound/sound_manager.h"
 
 #include "data/global_data.h"
 #include "platform/data.h"
@@ -19,7 +19,7 @@ void SoundManager::Awake() {
   if (!instance) instance = sv::Ref<SoundManager>(this);
 }
 
-void SoundManager::Start() { myAudio = gameObject().sound; }
+void SoundManager::Start() { myAudio = gameObject().sound(); }
 
 void SoundManager::PlaySound(std::string_view audioName) {
   if (!GlobalData::instance || !GlobalData::instance->flagSoundOn || !myAudio) return;
