@@ -224,10 +224,10 @@ SceneInfo BuildSynthetic(bool probes) {
                {"BenchBorderRight", "BorderBullet", 1.2f, 17.2f, {6, 0.6f, 0}, false},
                {"BenchPlayer", "Player", 0.5f, 0.6f, {0, -3.5f, 0}, true}};
   for (auto& f : fixed) {
-    sv::Templates::Add(f.name, desc(f.tag, {{"box", {f.w, f.h}}}, f.body()));
+    sv::Templates::Add(f.name, desc(f.tag, {{"box", {f.w, f.h}}}, f.body));
     sv::GameObject* o = sv::Instantiate(sv::Templates::Find(f.name), f.pos);
     if (!o) return {false, std::string("Instantiate failed for ") + f.name};
-    if (f.body()) o->body()->velocity = {0.8f, 0.3f};
+    if (f.body) o->body()->velocity = {0.8f, 0.3f};
   }
   SceneInfo info;
   info.ok = true;
