@@ -65,6 +65,7 @@ void GameManager::Update() {
     SpawnEnemy();
   }
   CheckBossDie();
+  CheckReward();
   if (flagLaserBlueTime) CheckLaserBlueTime();
   if (flagLaserRedTime) CheckLaserRedTime();
   if (flagShieldTime) CheckShieldTime();
@@ -86,6 +87,10 @@ const sv::MethodTable* GameManager::Methods() const {
       SV_METHOD(GameManager, disableShield),  SV_METHOD(GameManager, GameInfoSave),
       SV_METHOD(GameManager, InitLaserBlueTime), SV_METHOD(GameManager, InitLaserRedTime),
       SV_METHOD(GameManager, InitShieldTime),
+      SV_METHOD(GameManager, AchieveMenuSet), SV_METHOD(GameManager, AchieveMenuNoAdSet),
+      SV_METHOD(GameManager, AchieveContinue), SV_METHOD(GameManager, AchieveNoAdContinue),
+      SV_METHOD(GameManager, RewardPanelDisp), SV_METHOD(GameManager, RewardPanelClose),
+      SV_METHOD(GameManager, StartMethod),    SV_METHOD(GameManager, StopMethod),
   };
   return &t;
 }

@@ -122,9 +122,28 @@ class GameManager : public sv::Behaviour {
   void RespwanPlayer2();
   void RespwanPlayerDo2();
 
+  // Stage results and the reward panel.
+  void AchieveMenuSet();
+  void AchieveMenuNoAdSet();
+  void AchieveContinue();
+  void AchieveNoAdContinue();
+  void CheckReward();
+  void RewardPanelDisp();
+  void RewardPanelClose();
+  sv::Routine BlinkBanner();
+  void StartMethod();
+  void StopMethod();
+
  private:
   Player* PlayerShip() const;
   void SpawnOKLater();
   void BossAlarm();
   void SetBanner(const char* word);
+  bool OpenResults(sv::ObjRef panel);
+  void ShowResults(sv::UIText* ratio, sv::UIText* score);
+  void InterstitialIfDue();
+
+  // This stage's results have been opened: a late second opening (a stage
+  // end reached twice) must not show them again and close the stage twice.
+  bool resultsOpened = false;
 };

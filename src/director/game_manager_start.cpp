@@ -64,6 +64,7 @@ void GameManager::StageStart() {
     bg->SetActive(true);
   }
   bossStat = 0;
+  resultsOpened = false;
   bossDieStep = 0;
   bossDieTime = 0;
   LoadItemMaxTime();
