@@ -111,13 +111,17 @@ bool Refuse(std::string* why, std::string text) {
   return false;
 }
 
-// The float written as the shortest decimal that reads back as the same float.
+// Past this a number no longer rounds to a finite float (half a step above FLT_MAX).
+constexpr double kFloatLimit = 0x1.ffffffp127;
+
+// The float written as the shortest decimal that reads back as the same float,
+// never beyond FLT_MAX (the shortest form of FLT_MAX itself lies just above it).
 double ShortestFloat(float f) {
   char buf[32];
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
     double d = std::strtod(buf, nullptr);
-    if (static_cast<float>(d) == f) return d;
+    if (static_cast<float>(d) == f && std::fabs(d) <= FLT_MAX) return d;
   }
   return f;
 }
@@ -147,7 +151,7 @@ bool ParseStoreText(std::string_view text, StoreData& out, std::string* why) {
           d.ints[k] = static_cast<int>(v.get<int64_t>());
         } else {
           double x = v.is_number() ? v.get<double>() : NAN;
-          if (!std::isfinite(x) || std::fabs(x) > FLT_MAX)
+          if (!(std::fabs(x) < kFloatLimit))
             return Refuse(why, "\"float\" " + Quote(k) + " is not a finite single-precision number");
           d.floats[k] = static_cast<float>(x);
         }

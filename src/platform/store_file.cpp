@@ -133,6 +133,7 @@ class FileStore : public StoreMedium {
   StoreData Load() override {
     writable_ = true;
     failing_ = false;
+    target_ = path_;
     std::string why;
     if (!FollowLinks(path_, target_, why)) return Unusable(why);
     if (target_ != path_) target_ = Plain(target_);

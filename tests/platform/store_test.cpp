@@ -1,4 +1,9 @@
 // The key-value store and the text of its file.
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
@@ -28,6 +33,25 @@ TEST_F(StoreTest, MissingKeysReadZeroAndValuesSurviveARestart) {
   EXPECT_FLOAT_EQ(Store::GetFloat("Score"), 120.5f);
   EXPECT_TRUE(Store::HasKey("Score"));
   EXPECT_EQ(Log::Buffer().size(), 0u);
+}
+
+TEST_F(StoreTest, EveryValueTheStoreHoldsComesBackFromTheFileTheSame) {
+  const float floats[] = {FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(), -0.0f, 0.1f,
+                          1.0f / 3.0f, 16777217.0f, 120.5f};
+  const int ints[] = {INT_MAX, INT_MIN, 0, -1};
+  auto key = [](char kind, size_t i) { return std::string(1, kind).append(std::to_string(i)); };
+  Store::SetMedium(MakeFileStore(path));
+  for (size_t i = 0; i < std::size(floats); ++i) Store::SetFloat(key('F', i), floats[i]);
+  for (size_t i = 0; i < std::size(ints); ++i) Store::SetInt(key('I', i), ints[i]);
+  Store::Flush();
+  Store::SetMedium(MakeMemoryStore());
+  Store::SetMedium(MakeFileStore(path));
+  EXPECT_EQ(Log::Buffer().size(), 0u) << Log::Buffer()[0];
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    float back = Store::GetFloat(key('F', i));
+    EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof back), 0) << floats[i] << " came back as " << back;
+  }
+  for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(Store::GetInt(key('I', i)), ints[i]);
 }
 
 TEST_F(StoreTest, TheFileHasTheDocumentedShape) {
@@ -117,6 +141,23 @@ TEST_F(StoreTest, ALaterVersionIsReadAndWhatItAddedIsWrittenBackUnchanged) {
   EXPECT_EQ(back["float"], nlohmann::json::object());
   EXPECT_EQ(back["flag"], false);
   EXPECT_EQ(back.size(), 5u) << back.dump();
+}
+
+// The file has no way to hold such a number: taken, it would make the file damaged.
+TEST_F(StoreTest, AnEndlessOrNaNFloatIsRefusedAndTheFileStaysGood) {
+  Store::SetMedium(MakeFileStore(path));
+  Store::SetFloat("Score", 5);
+  Store::SetFloat("Score", INFINITY);
+  Store::SetFloat("Score", NAN);
+  Store::SetFloat("Other", -INFINITY);
+  EXPECT_EQ(Log::Count("refuses"), 3);
+  EXPECT_EQ(Store::GetFloat("Score"), 5);
+  EXPECT_FALSE(Store::HasKey("Other"));
+  Store::Flush();
+  Log::ClearBuffer();
+  Store::SetMedium(MakeFileStore(path));
+  EXPECT_EQ(Store::GetFloat("Score"), 5);
+  EXPECT_EQ(Log::Buffer().size(), 0u);
 }
 
 TEST_F(StoreTest, AnIntAndAFloatUnderOneKeyDoNotBothStay) {
