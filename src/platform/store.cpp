@@ -102,7 +102,10 @@ class Checker : public nlohmann::json_sax<Json> {
 
 // A whole number from lo to hi (JSON's whole numbers from 0 up read as unsigned).
 bool WholeIn(const Json& v, int64_t lo, int64_t hi) {
-  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(hi) && (lo <= 0 || v.get<uint64_t>() >= static_cast<uint64_t>(lo));
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    return u <= static_cast<uint64_t>(hi) && (lo <= 0 || u >= static_cast<uint64_t>(lo));
+  }
   return v.is_number_integer() && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
 }
 
@@ -147,7 +150,8 @@ bool ParseStoreText(std::string_view text, StoreData& out, std::string* why) {
       if (!val.is_object()) return Refuse(why, "\"" + section + "\" is not an object");
       for (auto& [k, v] : val.items()) {
         if (section == "int") {
-          if (!WholeIn(v, INT_MIN, INT_MAX)) return Refuse(why, "\"int\" " + Quote(k) + " is not a whole number of 32 bits");
+          if (!WholeIn(v, INT_MIN, INT_MAX))
+            return Refuse(why, "\"int\" " + Quote(k) + " is not a whole number of 32 bits");
           d.ints[k] = static_cast<int>(v.get<int64_t>());
         } else {
           double x = v.is_number() ? v.get<double>() : NAN;

@@ -173,7 +173,8 @@ class FileStore : public StoreMedium {
       failing_ = false;
       return true;
     }
-    if (!failing_) Log::Line("Could not save to " + Named() + " (" + why + "); playing on, with progress kept in memory only");
+    if (!failing_)
+      Log::Line("Could not save to " + Named() + " (" + why + "); playing on, with progress kept in memory only");
     failing_ = true;
     return false;
   }
