@@ -10,13 +10,14 @@ sv::Ref<GlobalData> GlobalData::instance;
 
 namespace {
 
-// 1 is on and 0 off; a missing setting reads as off (it is not repaired). Any
-// other number is damage of that setting alone: logged, and on, as at first.
+// Only 1 is on: 0, a missing setting (it is not repaired) and any other
+// number read as off. A number that is neither 0 nor 1 is logged, and the
+// next save stores 0 there.
 bool SettingOn(const char* key) {
   int v = sv::Store::GetInt(key);
-  if (v == 0 || v == 1) return v == 1;
-  sv::Log::Line(std::string("Saved \"") + key + "\" " + std::to_string(v) + " is neither on (1) nor off (0); it is on");
-  return true;
+  if (v != 0 && v != 1)
+    sv::Log::Line(std::string("Saved \"") + key + "\" " + std::to_string(v) + " is neither on (1) nor off (0); it is off");
+  return v == 1;
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ TEST_F(Global, FirstRunSwitchesEverySettingOnAndStoresIt) {
   EXPECT_EQ(sv::Store::GetInt("Vib"), 1);
 }
 
-// 1 is on and 0 off; a missing setting reads as off (it is not repaired), and
-// any other number is damage of that setting alone: logged, and on as at first.
-TEST_F(Global, StoredSettingsReadOnForOneOffForZeroOrMissing) {
+// Only 1 is on; a missing setting reads as off (it is not repaired), and any
+// other number reads as off too, with a log line naming the setting.
+TEST_F(Global, StoredSettingsReadOnOnlyWhenOne) {
   struct Case { std::map<std::string, int, std::less<>> ints; bool bgm, sound, vib; const char* damaged; };
   for (const Case& c : {Case{{{"BGM", 1}}, true, false, false, nullptr},  // not repaired
-                        Case{{{"BGM", 1}, {"Sound", 2}, {"Vib", 1}}, true, true, true, "Sound"},
-                        Case{{{"BGM", 0}, {"Sound", 1}, {"Vib", -1}}, false, true, true, "Vib"},
-                        Case{{{"BGM", 7}, {"Sound", 0}, {"Vib", 0}}, true, false, false, "BGM"},
+                        Case{{{"BGM", 1}, {"Sound", 2}, {"Vib", 1}}, true, false, true, "Sound"},
+                        Case{{{"BGM", 0}, {"Sound", 1}, {"Vib", -1}}, false, true, false, "Vib"},
+                        Case{{{"BGM", 7}, {"Sound", 0}, {"Vib", 0}}, false, false, false, "BGM"},
                         Case{{{"BGM", 0}, {"Sound", 1}, {"Vib", 0}}, false, true, false, nullptr}}) {
     sv::StoreData store;
     store.ints = c.ints;
