@@ -3,6 +3,7 @@
 
 #include "sound/bgm_manager.h"
 #include "data/global_data.h"
+#include "director/boss_state.h"
 #include "director/game_manager.h"
 #include "platform/random.h"
 #include "platform/store.h"
@@ -63,7 +64,7 @@ void GameManager::StageStart() {
     bg->SetActive(false);
     bg->SetActive(true);
   }
-  bossStat = 0;
+  bossStat = BossState::None;
   bossDieStep = 0;
   bossDieTime = 0;
   LoadItemMaxTime();

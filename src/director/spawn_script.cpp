@@ -20,7 +20,7 @@ void GameManager::readSpawnFile() {
   std::optional<std::string> text = sv::Resources::LoadText(name);
   SpawnScriptResult script;
   if (text) {
-    script = ParseSpawnScript(*text);
+    script = ParseSpawnScript(*text, letters_);
   } else {
     script.problem = "the resource is missing";
   }
@@ -32,6 +32,7 @@ void GameManager::readSpawnFile() {
     makeRandomSpawnData();
     return;
   }
+  for (const std::string& w : script.warnings) sv::Log::Line("Spawn script \"" + name + "\" " + w);
   spawnList = std::move(script.entries);
   maxSpawnDelay = spawnList.front().delay;
   SpawnOKLater();

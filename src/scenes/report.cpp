@@ -45,11 +45,11 @@ std::string GameReportJson(long frames, double seconds) {
     }
   if (ObjectManager* pools = m->objectManager.get()) {
     r["pooled"] = pools->pooledCount();
-    for (int k = 0; k < kObjectKindCount; ++k) {
+    for (size_t k = 0; k < pools->kinds.size(); ++k) {
       int active = 0;
-      for (sv::ObjRef ref : pools->members(k))
+      for (sv::ObjRef ref : pools->members(static_cast<int>(k)))
         if (sv::GameObject* o = ref.get(); o && o->activeSelf()) ++active;
-      r["active"][std::string(kObjectKinds[k].name)] = active;
+      r["active"][pools->kinds[k].name] = active;
     }
   }
   return r.dump();
