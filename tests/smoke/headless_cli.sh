@@ -46,6 +46,32 @@ for bad in "--bogus" "--seconds" "--seconds abc" "--seconds -3" "--seed x" "--wi
   [ $rc -eq 2 ] || fail "\"$bad\" exited with $rc, not 2"
   grep -q "starveil:" "$WORK/bad.txt" || fail "\"$bad\" gave no message"
 done
+# Numbers with blanks, signs, "nan" or beyond 64 bits are refused the same way.
+check_refused() {
+  "$BIN" --headless "$@" >"$WORK/bad.txt" 2>&1
+  local rc=$?
+  [ $rc -eq 2 ] || fail "$* exited with $rc, not 2"
+  grep -q "^starveil: $1 must be" "$WORK/bad.txt" || fail "$* gave no message naming $1"
+}
+check_refused --seconds nan
+check_refused --seconds " 5"
+check_refused --seed " -1"
+check_refused --seed 18446744073709551616
+check_refused --width +600
+
+# A resources folder the game cannot start from: one message, status 2, no report.
+mkdir -p "$WORK/empty"
+cp -r "$SRC/resources" "$WORK/noscene" && rm "$WORK/noscene/scenes/game.json"
+for res in "$WORK/nothing-here" "$SRC/resources/scenes/game.json" "$WORK/empty" "$WORK/noscene"; do
+  "$BIN" --headless --seconds 1 --report --store "$WORK/res.json" --resources "$res" >"$WORK/res.out" 2>"$WORK/res.err"
+  rc=$?
+  [ $rc -eq 2 ] || fail "--resources $res exited with $rc, not 2"
+  [ "$(grep -c "^starveil: the resources folder \"$res\"" "$WORK/res.err")" -eq 1 ] ||
+    fail "--resources $res: no one message naming the folder"
+  [ ! -s "$WORK/res.out" ] || fail "--resources $res still ran the game"
+done
+grep -q "lacks the play scene scenes/game.json" "$WORK/res.err" || fail "a folder without the scene file does not say so"
+
 "$BIN" --help >/dev/null || fail "--help failed"
 "$BIN" --version | grep -q "starveil" || fail "--version printed no version"
 
