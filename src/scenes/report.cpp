@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "player/player.h"
 #include "pools/object_manager.h"
+#include "scenes/state_hash.h"
 
 std::string GameReportJson(long frames, double seconds) {
   nlohmann::json r;
@@ -23,6 +24,7 @@ std::string GameReportJson(long frames, double seconds) {
   r["spawnEnd"] = nullptr;
   r["pooled"] = 0;
   r["active"] = nlohmann::json::object();
+  r["stateHash"] = HashHex(GameStateHash());
   if (GlobalData* g = GlobalData::instance.get()) {
     r["allEnemyNum"] = g->allEnemyNum;
     r["hitEnemyNum"] = g->hitEnemyNum;

@@ -21,13 +21,15 @@ tail -n 1 "$out" | python3 -c '
 import json, sys
 r = json.loads(sys.stdin.read())
 need = ["frames", "seconds", "scene", "stage", "score", "life", "power", "boomCount", "bossStat",
-        "allEnemyNum", "hitEnemyNum", "spawnIndex", "spawnEnd", "pooled", "active"]
+        "allEnemyNum", "hitEnemyNum", "spawnIndex", "spawnEnd", "pooled", "active", "stateHash"]
 missing = [k for k in need if k not in r]
 assert not missing, "report lacks %s" % missing
 assert r["frames"] == 1200 and r["seconds"] == 20, (r["frames"], r["seconds"])
 assert r["scene"] == "GameScene" and r["pooled"] == 2078, (r["scene"], r["pooled"])
 assert r["allEnemyNum"] > 0 and r["spawnIndex"] > 0, "no enemy entered in 20 s"
 assert sum(r["active"].values()) > 0, "nothing pooled is in play"
+h = r["stateHash"]
+assert len(h) == 16 and all(c in "0123456789abcdef" for c in h), h
 ' || fail "the report is not what a 20 s run gives"
 python3 -c '
 import json, sys
@@ -38,6 +40,9 @@ assert d["int"]["Stage"] == 0 and d["int"]["Power"] == 1 and d["int"]["Boom"] ==
 # Same seed, same game.
 "$BIN" --headless --seconds 20 --seed 5 --store "$WORK/save2.json" --resources "$SRC/resources" --report >"$WORK/out2.txt" 2>/dev/null
 [ "$(tail -n 1 "$out")" = "$(tail -n 1 "$WORK/out2.txt")" ] || fail "two runs with the same seed differ"
+"$BIN" --headless --seconds 20 --seed 6 --store "$WORK/save3.json" --resources "$SRC/resources" --report >"$WORK/out3.txt" 2>/dev/null
+hash() { tail -n 1 "$1" | python3 -c 'import json, sys; print(json.loads(sys.stdin.read())["stateHash"])'; }
+[ "$(hash "$out")" != "$(hash "$WORK/out3.txt")" ] || fail "another seed gave the same state hash"
 
 for bad in "--bogus" "--seconds" "--seconds abc" "--seconds -3" "--seed x" "--width 10" "--store"; do
   # shellcheck disable=SC2086
