@@ -11,7 +11,7 @@ DEPS       = cmake g++ make pkg-config libgtest-dev nlohmann-json3-dev libstb-de
 TEST_DEPS  = xvfb xauth mesa-utils libgl1-mesa-dri imagemagick x11-apps xdotool sox
 BENCH_DEPS = libbenchmark-dev libbox2d-dev
 
-.PHONY: all run test bench deps test-deps bench-deps build build-asan clean
+.PHONY: all run test bench deps test-deps bench-deps build build-game build-asan clean
 
 all: build
 
@@ -41,7 +41,12 @@ build-asan: deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DSTARVEIL_SANITIZE=ON -DSTARVEIL_DESKTOP=OFF
 	cmake --build $(ASAN) -j $(JOBS)
 
-run: build
+# Only the game itself, not the tests.
+build-game: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target starveil
+
+run: build-game
 	./$(BUILD)/starveil
 
 # Every test in the release build, then the unit tests once more under

@@ -17,6 +17,8 @@ for tool in xvfb-run convert python3; do
 done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# Never the player's saved data: every run here keeps its own.
+export XDG_DATA_HOME="$WORK/data"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -32,6 +34,10 @@ play_and_check() {
   fi
   if grep -q "has no window" "$log"; then
     fail "$name: this starveil was built without the desktop backend"; return
+  fi
+  # No sound card: our one line says so, ALSA and OpenAL Soft keep theirs.
+  if grep -q "no sound device could be opened" "$log" && grep -q "^ALSA lib\|^AL lib:" "$log"; then
+    fail "$name: the sound libraries printed their own lines"; grep "^ALSA lib\|^AL lib:" "$log" | head -3 | sed 's/^/  | /'
   fi
   local size
   size=$(identify -format "%wx%h" "$shot")
@@ -63,6 +69,11 @@ expect_clear_failure() {
 }
 expect_clear_failure no_display "display" env -u DISPLAY -u WAYLAND_DISPLAY
 expect_clear_failure no_gl "OpenGL" env SDL_VIDEODRIVER=dummy
+
+# A player who sets ALSOFT_LOGLEVEL gets OpenAL Soft's own lines.
+ALSOFT_LOGLEVEL=3 xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds 1 --resources "$SRC/resources" \
+  >"$WORK/allog.log" 2>&1
+grep -q "^AL lib:" "$WORK/allog.log" || fail "ALSOFT_LOGLEVEL=3 set by the player was not left to OpenAL Soft"
 
 # A resources folder without templates: one message and status 2 before any
 # window opens, not a black window.

@@ -9,6 +9,8 @@ BIN=${1:?usage: headless_cli.sh STARVEIL SOURCE_DIR}
 SRC=${2:?usage: headless_cli.sh STARVEIL SOURCE_DIR}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# Never the player's saved data: every run here keeps its own.
+export XDG_DATA_HOME="$WORK/data"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
