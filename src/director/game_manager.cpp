@@ -65,6 +65,10 @@ void GameManager::LoadSpawning(const sv::Props& p) {
   stageSpeedKind_ = speed.Str("kind");
   stageSpeed_ = StageCurve::FromData(speed);
   bossHealth_ = StageCurve::FromData(p.Child("bossHealth"));
+  std::vector<std::string> problems;
+  random_ = RandomSpawnTables::FromData(p.Child("randomSpawn"), problems);
+  fastSpawn_ = FastSpawnTable::FromData(p.Child("fastSpawn"), problems);
+  for (const std::string& problem : problems) sv::Log::Line("GameManager: " + problem);
 }
 
 void GameManager::Awake() {

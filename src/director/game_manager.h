@@ -6,6 +6,7 @@
 
 #include "director/spawn.h"
 #include "director/spawn_letters.h"
+#include "director/spawn_tables.h"
 #include "director/stage_curve.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -143,4 +144,6 @@ class GameManager : public sv::Behaviour {
   std::string stageSpeedKind_;             // the kind whose speed grows with the stage
   StageCurve stageSpeed_;
   StageCurve bossHealth_;
+  RandomSpawnTables random_;
+  FastSpawnTable fastSpawn_;
 };

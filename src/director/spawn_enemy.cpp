@@ -25,9 +25,11 @@ void GameManager::SpawnEnemy() {
   std::string_view letter;
   int at = 0;
   if (fast) {
-    delay = sv::Random::Range(0, 2) == 0 ? 0.5f : 0.7f;
-    letter = "N";
-    at = sv::Random::Range(5, 9);
+    delay = fastSpawn_.delays.empty()
+                ? 1.f
+                : fastSpawn_.delays[sv::Random::Range(0, static_cast<int>(fastSpawn_.delays.size()))];
+    letter = fastSpawn_.letter;
+    at = sv::Random::Range(fastSpawn_.firstPoint, fastSpawn_.lastPoint + 1);
     --countFastSpawn;
   } else {
     const Spawn& entry = spawnList[spawnIndex];

@@ -13,3 +13,7 @@ int SpawnLetters::Index(std::string_view letter) const {
   if (!stationLetter_.empty() && letter == stationLetter_) return stationIndex();
   return 0;
 }
+
+std::vector<std::string> SpawnLetters::shipBossLetters() const {
+  return {letters_.begin() + firstBossIndex_, letters_.end()};
+}

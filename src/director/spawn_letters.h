@@ -22,6 +22,8 @@ class SpawnLetters {
   bool IsBossLetter(std::string_view letter) const { return IsBoss(Index(letter)); }
 
   const std::vector<std::string>& letters() const { return letters_; }
+  // The letters of the ship bosses, in table order.
+  std::vector<std::string> shipBossLetters() const;
   const std::string& stationLetter() const { return stationLetter_; }
 
  private:

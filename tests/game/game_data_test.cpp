@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -165,6 +166,53 @@ TEST_F(EditedData, SpawningReadsItsLettersKindsAndFormulasFromTheSceneData) {
   ASSERT_TRUE(boss);
   EXPECT_EQ(boss->GetComponent<Enemy>()->health, 1240);
   EXPECT_EQ(boss->GetComponent<Enemy>()->healthAll, 1240);
+}
+
+// Generated stages and fast spawns draw from the scene data's tables, and the
+// generated boss is one of the letter table's ship bosses, whatever it calls them.
+TEST_F(EditedData, GeneratedStagesAndFastSpawnsFollowTheirTables) {
+  json& data = SceneComponent("GameManager", "GameManager");
+  for (int i = 7; i < 16; ++i) data["spawnLetters"][i] = std::string("boss") + std::to_string(i);
+  data["randomSpawn"] = {{"entries", 4},  {"letters", {"M", "Q"}}, {"topOnlyFrom", 1}, {"points", 9},
+                         {"topPoints", 2}, {"bossDelay", 7},         {"bossPoint", 1},   {"stationEvery", 3},
+                         {"fastSpawnCounts", {6}}};  // no "delays"
+  data["fastSpawn"] = {{"letter", "S"}, {"delays", {0.25}}, {"firstPoint", 0}, {"lastPoint", 0}};
+  BootEdited();
+  QuietClock();
+  EXPECT_EQ(sv::Log::Count("GameManager: \"randomSpawn\" has no \"delays\""), 1);
+  for (int stage : {10, 11, 12, 13, 14}) {
+    gm().stage = stage;
+    gm().makeRandomSpawnData();
+    const std::vector<Spawn>& list = gm().spawnList;
+    ASSERT_EQ(list.size(), 5u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(list[i].delay, 1) << "no delays drawn from: one second";
+      EXPECT_TRUE(list[i].type == "M" || list[i].type == "Q") << list[i].type;
+      EXPECT_LE(list[i].point, list[i].type == "Q" ? 1 : 8);
+    }
+    EXPECT_EQ(list[4].delay, 7);
+    EXPECT_EQ(list[4].point, 1);
+    if (stage % 3 == 0) {
+      EXPECT_EQ(list[4].type, "Z") << stage;
+    } else {
+      EXPECT_EQ(list[4].type.rfind("boss", 0), 0u) << list[4].type;
+      EXPECT_TRUE(gm().spawnLetters().IsBossLetter(list[4].type)) << list[4].type;
+    }
+  }
+  std::set<int> counts;
+  for (int i = 0; i < 20; ++i) counts.insert(gm().MakeShowTimeLogic());
+  EXPECT_EQ(counts, (std::set<int>{0, 6}));
+
+  gm().spawnList = {Spawn{1, "M", 1}, Spawn{5, "boss7", 2}};
+  gm().spawnIndex = 0;
+  gm().spawnEnd = false;
+  gm().countFastSpawn = 1;
+  gm().InitLaserBlueTime();
+  gm().SpawnEnemy();
+  ASSERT_EQ(ActiveCount("Enemy2"), 1);
+  EXPECT_EQ(ActiveMembers("Enemy2").front()->position(), gm().spawnPoints[0].get()->position());
+  EXPECT_EQ(gm().maxSpawnDelay, 0.25f);
+  EXPECT_EQ(gm().spawnIndex, 0);
 }
 
 // Every ship that is not a boss starts with health of its own, so the
