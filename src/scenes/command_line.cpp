@@ -47,7 +47,14 @@ std::optional<uint64_t> WholeNumber(std::string_view s) {
   return v;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q += s;
+  q += '"';
+  return q;
+}
 
 }  // namespace
 

@@ -43,6 +43,7 @@ class EditedData : public GameTest {
   json& EnemyData(const std::string& kind) { return enemies[kind]["components"]["Enemy"]; }
 
   void BootEdited() {
+    LoadGameData();  // the shipped templates first, so that the edited ones replace them
     for (auto& [name, desc] : enemies.items()) sv::Templates::Add(name, desc);
     copy_ = std::make_unique<ResourceCopy>(std::map<std::string, std::string>{{"scenes/game.json", scene.dump()}});
     BootFrom(copy_->root());
