@@ -55,7 +55,9 @@ void GameManager::LoadSpawning(const sv::Props& p) {
   std::vector<std::string> letters = p.Strs("spawnLetters");
   if (letters.size() != enemyObjs.size()) {
     sv::Log::Line("GameManager: " + std::to_string(letters.size()) + " spawn letters for " +
-                  std::to_string(enemyObjs.size()) + " enemy kinds; the letters without a kind are dropped");
+                  std::to_string(enemyObjs.size()) + " enemy kinds; " +
+                  (letters.size() > enemyObjs.size() ? "the letters without a kind are dropped"
+                                                     : "the kinds without a letter never spawn"));
     if (letters.size() > enemyObjs.size()) letters.resize(enemyObjs.size());
   }
   int kinds = static_cast<int>(letters.size());
