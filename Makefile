@@ -15,7 +15,7 @@ BENCH_DEPS = libbenchmark-dev libbox2d-dev
 # clang's libFuzzer and sanitizer runtimes, and the symbolizer for readable reports.
 FUZZ_DEPS  = clang libclang-rt-dev llvm
 
-.PHONY: all run test bench fuzz deps test-deps bench-deps fuzz-deps build build-asan build-fuzz clean
+.PHONY: all run test bench fuzz deps test-deps bench-deps fuzz-deps build build-game build-asan build-fuzz clean
 
 all: build
 
@@ -54,7 +54,12 @@ build-fuzz: fuzz-deps
 	cmake -S . -B $(FUZZB) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARVEIL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZB) -j $(JOBS)
 
-run: build
+# Only the game itself, not the tests.
+build-game: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target starveil
+
+run: build-game
 	./$(BUILD)/starveil
 
 # Every test in the release build, then the unit tests once more under

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "director/spawn.h"
+#include "director/spawn_letters.h"
+#include "director/spawn_tables.h"
+#include "director/stage_curve.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
@@ -108,6 +111,9 @@ class GameManager : public sv::Behaviour {
   void BoomButtonControl(int Count);
 
   // Stage end and boss defeat.
+  // A boss (ship or station) has been destroyed: the boss state becomes
+  // "destroyed" and the end of the stage begins.
+  void BossDefeated();
   void StageEnd();
   void StageEnd2();
   void PlayerGo();
@@ -122,9 +128,22 @@ class GameManager : public sv::Behaviour {
   void RespwanPlayer2();
   void RespwanPlayerDo2();
 
+ // The letters of the spawn scripts, from the scene data.
+  const SpawnLetters& spawnLetters() const { return letters_; }
+
  private:
   Player* PlayerShip() const;
   void SpawnOKLater();
   void BossAlarm();
   void SetBanner(const char* word);
+  void LoadSpawning(const sv::Props& p);
+
+  // Scene data of enemy spawning.
+  SpawnLetters letters_;
+  std::vector<std::string> warningKinds_;  // kinds that sound "warning2" as they enter
+  std::string stageSpeedKind_;             // the kind whose speed grows with the stage
+  StageCurve stageSpeed_;
+  StageCurve bossHealth_;
+  RandomSpawnTables random_;
+  FastSpawnTable fastSpawn_;
 };

@@ -34,12 +34,27 @@ class ScriptFolder {
   std::string root_;
 };
 
+// A copy of the game's resources in a folder of this process's own, with some
+// files replaced (path inside the resources -> content).
+class ResourceCopy {
+ public:
+  explicit ResourceCopy(const std::map<std::string, std::string>& replaced);
+  ~ResourceCopy();
+  const std::string& root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
 class GameTest : public ::testing::Test {
  protected:
   // Boots "GameScene" with the given saved data. `scripts`, when given,
   // replaces the spawn scripts.
   void Boot(sv::StoreData store = {}, uint64_t seed = 7,
             const std::map<std::string, std::string>* scripts = nullptr);
+  // Boots "GameScene" from another resources folder; pictures and templates
+  // stay those loaded from the game's own.
+  void BootFrom(const std::string& resourcesRoot, uint64_t seed = 7);
   void TearDown() override;
 
   GameManager& gm() const { return *GameManager::instance.get(); }
