@@ -2,8 +2,8 @@
 """Draws the pick-ups: resources/sprites/items.spr.
 
 Every pick-up is a solid, bevelled object with a light bevel on the upper
-left, a dark outline and (for the power-ups) a big white letter, so it never
-reads as one of the glowing bullets:
+left, a dark outline and (for the power-ups) a big white letter or a picture
+of what it gives, so it never reads as one of the glowing bullets:
 
   item_coin       gold coin with an embossed star
   item_power      orange chip with "P"
@@ -11,10 +11,10 @@ reads as one of the glowing bullets:
   item_bluelaser  steel cartridge with a window showing a steady blue beam
   item_redlaser   steel cartridge with a window showing a broken red beam
                   (the red laser blinks)
+  item_shield     teal heater shield
 
 The laser cartridges are grey steel boxes on purpose: red and blue round
 shapes are what bullets look like, and no bullet is grey or square.
-  item_shield     teal heater shield
 """
 import math
 import os
