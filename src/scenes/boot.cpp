@@ -6,12 +6,14 @@
 #include "platform/world.h"
 #include "scenes/components.h"
 #include "scenes/effect_components.h"
+#include "scenes/end_scene.h"
 #include "scenes/game_scene.h"
 
 void RegisterGame() {
   RegisterComponents();
   RegisterEffectComponents();
   RegisterGameScene();
+  RegisterEndScene();
 }
 
 void BootGame(const std::string& firstScene) {

@@ -1,5 +1,6 @@
 // Stage 1 played headless for a minute, watched from the outside: which
-// ships came in, whether they fired, and how they left.
+// ships came in, whether they fired, and how they left, with the ship
+// standing aside.
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -50,6 +51,7 @@ TEST_F(StageOne, ShipsOfTheScriptComeInFireAndLeaveThroughTheFrame) {
   const std::set<std::string> kinds = ScriptKinds();
   ASSERT_FALSE(kinds.empty());
   Boot({}, 11);
+  PassiveShip();  // the script's ships are watched undisturbed
   const size_t objectsAtStart = sv::Engine::objectCount();
 
   std::map<sv::GameObject*, Track> ships, bullets;
