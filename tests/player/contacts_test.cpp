@@ -146,7 +146,9 @@ TEST_P(HarmRules, HarmGetsThroughOnlyWhereItShould) {
   EXPECT_EQ(shipObject().activeSelf(), !c.costsLife);
   EXPECT_EQ(ship().protectCount, c.costsLife ? 0 : c.costsHitPoint ? 19 : 20);
   // What the ship ignores is left for others to deal with.
-  if (source && !c.costsLife && !c.costsHitPoint) EXPECT_TRUE(source->activeSelf());
+  if (source && !c.costsLife && !c.costsHitPoint) {
+    EXPECT_TRUE(source->activeSelf());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,41 +191,41 @@ TEST_F(Contacts, PickUpsApplyOrBecomeAHundredPoints) {
   };
   std::vector<Case> cases{
       {"coin", "ItemCoin", {}, true, {}},
-      {"power 1", "ItemPower", [](Player& p, GameManager& m) { p.power = 1; }, false,
-       [](Player& p, GameManager& m) {
+      {"power 1", "ItemPower", [](Player& p, GameManager&) { p.power = 1; }, false,
+       [](Player& p, GameManager&) {
          EXPECT_EQ(p.power, 2);
          for (sv::ObjRef d : p.followers) EXPECT_FALSE(d.get()->activeSelf());
        }},
-      {"power 3", "ItemPower", [](Player& p, GameManager& m) { p.power = 3; }, false,
-       [](Player& p, GameManager& m) {
+      {"power 3", "ItemPower", [](Player& p, GameManager&) { p.power = 3; }, false,
+       [](Player& p, GameManager&) {
          EXPECT_EQ(p.power, 4);
          EXPECT_TRUE(p.followers[0].get()->activeSelf());
        }},
-      {"power at max", "ItemPower", [](Player& p, GameManager& m) { p.power = p.maxPower; }, true,
-       [](Player& p, GameManager& m) { EXPECT_EQ(p.power, p.maxPower); }},
-      {"boom 2", "ItemBoom", [](Player& p, GameManager& m) { p.boomCount = 2; }, false,
+      {"power at max", "ItemPower", [](Player& p, GameManager&) { p.power = p.maxPower; }, true,
+       [](Player& p, GameManager&) { EXPECT_EQ(p.power, p.maxPower); }},
+      {"boom 2", "ItemBoom", [](Player& p, GameManager&) { p.boomCount = 2; }, false,
        [](Player& p, GameManager& m) {
          EXPECT_EQ(p.boomCount, 3);
          EXPECT_EQ(m.boomImage[2].get()->color.a, 1);
          EXPECT_TRUE(m.boomButtonSet.get()->activeSelf());
        }},
-      {"boom at max", "ItemBoom", [](Player& p, GameManager& m) { p.boomCount = p.maxBoomCount; }, true,
-       [](Player& p, GameManager& m) { EXPECT_EQ(p.boomCount, p.maxBoomCount); }},
-      {"blue laser", "ItemBlueLaser", {}, false, [](Player& p, GameManager& m) { EXPECT_TRUE(m.flagLaserBlueTime); }},
-      {"blue while red", "ItemBlueLaser", [](Player& p, GameManager& m) { m.InitLaserRedTime(); }, true,
-       [](Player& p, GameManager& m) {
+      {"boom at max", "ItemBoom", [](Player& p, GameManager&) { p.boomCount = p.maxBoomCount; }, true,
+       [](Player& p, GameManager&) { EXPECT_EQ(p.boomCount, p.maxBoomCount); }},
+      {"blue laser", "ItemBlueLaser", {}, false, [](Player&, GameManager& m) { EXPECT_TRUE(m.flagLaserBlueTime); }},
+      {"blue while red", "ItemBlueLaser", [](Player&, GameManager& m) { m.InitLaserRedTime(); }, true,
+       [](Player&, GameManager& m) {
          EXPECT_TRUE(m.flagLaserRedTime);
          EXPECT_FALSE(m.flagLaserBlueTime);
        }},
-      {"blue with a boss", "ItemBlueLaser", [](Player& p, GameManager& m) { m.bossStat = 1; }, true,
-       [](Player& p, GameManager& m) { EXPECT_FALSE(m.flagLaserBlueTime); }},
-      {"red laser", "ItemRedLaser", {}, false, [](Player& p, GameManager& m) { EXPECT_TRUE(m.flagLaserRedTime); }},
-      {"red while blue", "ItemRedLaser", [](Player& p, GameManager& m) { m.InitLaserBlueTime(); }, true,
-       [](Player& p, GameManager& m) { EXPECT_FALSE(m.flagLaserRedTime); }},
-      {"shield", "ItemShield", {}, false, [](Player& p, GameManager& m) { EXPECT_TRUE(m.flagShieldTime); }},
-      {"shield with a boss", "ItemShield", [](Player& p, GameManager& m) { m.bossStat = 1; }, false,
-       [](Player& p, GameManager& m) { EXPECT_TRUE(m.flagShieldTime); }},
-      {"shield while shielded", "ItemShield", [](Player& p, GameManager& m) { m.InitShieldTime(); }, true, {}},
+      {"blue with a boss", "ItemBlueLaser", [](Player&, GameManager& m) { m.bossStat = 1; }, true,
+       [](Player&, GameManager& m) { EXPECT_FALSE(m.flagLaserBlueTime); }},
+      {"red laser", "ItemRedLaser", {}, false, [](Player&, GameManager& m) { EXPECT_TRUE(m.flagLaserRedTime); }},
+      {"red while blue", "ItemRedLaser", [](Player&, GameManager& m) { m.InitLaserBlueTime(); }, true,
+       [](Player&, GameManager& m) { EXPECT_FALSE(m.flagLaserRedTime); }},
+      {"shield", "ItemShield", {}, false, [](Player&, GameManager& m) { EXPECT_TRUE(m.flagShieldTime); }},
+      {"shield with a boss", "ItemShield", [](Player&, GameManager& m) { m.bossStat = 1; }, false,
+       [](Player&, GameManager& m) { EXPECT_TRUE(m.flagShieldTime); }},
+      {"shield while shielded", "ItemShield", [](Player&, GameManager& m) { m.InitShieldTime(); }, true, {}},
   };
   ASSERT_TRUE(ship().isRespawnTime);  // pick-ups are taken also in the safe window
   for (const Case& c : cases) {
