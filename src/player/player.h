@@ -3,6 +3,7 @@
 // pick-ups, lives and hit points, and the bomb. Other parts of the game read
 // and write these fields directly.
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 #include "platform/data.h"
