@@ -79,6 +79,8 @@ void GameManager::Awake() {
   // `enemyObjs` came with the scene data: spawn letter indices point into it.
 }
 
+// Each frame, in this order: the spawn clock, the death sequence, the
+// boss-defeat watchdog and the running power-up timers.
 void GameManager::Update() {
   // The spawn clock counts on while idle, so a later stage's first entry may
   // come due at once when the clock is armed.
@@ -87,6 +89,7 @@ void GameManager::Update() {
     curSpawnDelay = 0;
     SpawnEnemy();
   }
+  CheckPlayerDie();
   CheckBossDie();
   if (flagLaserBlueTime) CheckLaserBlueTime();
   if (flagLaserRedTime) CheckLaserRedTime();
@@ -109,6 +112,9 @@ const sv::MethodTable* GameManager::Methods() const {
       SV_METHOD(GameManager, disableShield),  SV_METHOD(GameManager, GameInfoSave),
       SV_METHOD(GameManager, InitLaserBlueTime), SV_METHOD(GameManager, InitLaserRedTime),
       SV_METHOD(GameManager, InitShieldTime),
+      SV_METHOD(GameManager, RespwanPlayer),  SV_METHOD(GameManager, RespwanPlayerDo),
+      SV_METHOD(GameManager, GameOver),       SV_METHOD(GameManager, GameOver2),
+      SV_METHOD(GameManager, GameRetry),      SV_METHOD(GameManager, BoomTriggerButton),
   };
   return &t;
 }

@@ -1,5 +1,6 @@
 // The play scene's director: stage start and saved progress, the spawn script
-// and its clock, enemy spawning, power-up timers and HUD, and the stage end.
+// and its clock, enemy spawning, power-up timers and HUD, the stage end, and
+// the ship's lives, respawns and game over.
 #pragma once
 #include <string>
 #include <vector>
@@ -124,9 +125,21 @@ class GameManager : public sv::Behaviour {
   void GotoEndScene();
   void LaserAttackStop();
 
-  // Bringing the ship back for the next stage.
+  // Lives, bringing the ship back, and the game over.
+  void UpdateLifeIcon(int life);
+  void CheckEnergy(float lifeCount);
+  void RespwanPlayer();
+  void RespwanPlayerDo();
   void RespwanPlayer2();
   void RespwanPlayerDo2();
+  void CheckPlayerDie();
+  void GameOver();
+  void GameOver2();
+  bool CheckGameOver() const;
+  void GameRetry();
+
+  // The bomb button.
+  void BoomTriggerButton();
 
  // The letters of the spawn scripts, from the scene data.
   const SpawnLetters& spawnLetters() const { return letters_; }
@@ -136,6 +149,7 @@ class GameManager : public sv::Behaviour {
   void SpawnOKLater();
   void BossAlarm();
   void SetBanner(const char* word);
+  void BringBack(Player& p);
   void LoadSpawning(const sv::Props& p);
 
   // Scene data of enemy spawning.

@@ -60,6 +60,9 @@ void Enemy::CheckBombPosition() {
   Invoke("OffBoomEffect", 1.f);
   ShakeMainCamera(0.05f);
   gameObject().SetActive(false);  // blown up: no score, no drop
+  // The blast reaches the ship wherever it is.
+  sv::GameObject* ship = player.get();
+  if (Player* p = ship ? ship->GetComponent<Player>() : nullptr) p->PlayerDestroy();
 }
 
 void Enemy::OffBoomEffect() {

@@ -17,6 +17,9 @@ std::string GameReportJson(long frames, double seconds) {
   r["stage"] = nullptr;
   r["score"] = nullptr;
   r["life"] = nullptr;
+  r["protectCount"] = nullptr;
+  r["isRespawnTime"] = nullptr;
+  r["energy"] = nullptr;
   r["power"] = nullptr;
   r["boomCount"] = nullptr;
   r["bossStat"] = nullptr;
@@ -38,10 +41,13 @@ std::string GameReportJson(long frames, double seconds) {
   r["bossStat"] = m->bossStat;
   r["spawnIndex"] = m->spawnIndex;
   r["spawnEnd"] = m->spawnEnd;
+  r["energy"] = m->energy;
   if (sv::GameObject* ship = m->player.get())
     if (Player* p = ship->GetComponent<Player>()) {
       r["score"] = p->score;
       r["life"] = p->life;
+      r["protectCount"] = p->protectCount;
+      r["isRespawnTime"] = p->isRespawnTime;
       r["power"] = p->power;
       r["boomCount"] = p->boomCount;
     }

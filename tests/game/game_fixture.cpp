@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 
@@ -76,6 +77,11 @@ std::vector<sv::GameObject*> GameTest::ActiveMembers(const std::string& kind) {
   for (sv::ObjRef r : pools().GetPool(kind))
     if (sv::GameObject* o = r.get(); o && o->activeSelf()) out.push_back(o);
   return out;
+}
+
+void GameTest::PassiveShip() {
+  ship().isStageFinish = true;
+  if (sv::Collider* c = shipObject().collider()) c->enabled = false;
 }
 
 int GameTest::ActiveCount(const std::string& kind) { return static_cast<int>(ActiveMembers(kind).size()); }

@@ -68,6 +68,9 @@ class GameTest : public ::testing::Test {
 
   // The spawn clock of the booted stage no longer releases anything.
   void QuietClock() { gm().spawnEnd = true; }
+  // The ship stands aside: it neither steers nor fires, and no contact reaches
+  // it. For tests of what enemies, bullets and pick-ups do on their own.
+  void PassiveShip();
   // Spawns one entry through the director, as the clock would; returns the
   // pooled ship it placed (null when nothing was placed). The clock stays quiet.
   sv::GameObject* SpawnNow(const std::string& letter, int point);

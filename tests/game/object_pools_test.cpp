@@ -184,6 +184,7 @@ TEST_F(ObjectPools, BulletsAndPickUpsLeaveAtTheOuterFrame) {
 // A pick-up's fall is set anew on every activation and takes it out through
 // the bottom of the frame at 1.5 units a second.
 TEST_F(ObjectPools, PickUpsFallAtOneAndAHalfUntilTheyLeave) {
+  PassiveShip();  // the item falls past the ship
   sv::GameObject* frame = sv::FindObject("BorderBottom");
   ASSERT_TRUE(frame && frame->collider());
   sv::GameObject* item = pools().MakeObj("ItemPower");

@@ -1,5 +1,6 @@
 // Stage 1 played headless for a minute, watched from the outside: which
-// ships came in, whether they fired, and how they left.
+// ships came in, whether they fired, and how they left, with the ship
+// standing aside.
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -49,6 +50,7 @@ TEST_F(StageOne, ShipsOfTheScriptComeInFireAndLeaveThroughTheFrame) {
   Boot({}, 11);
   const std::set<std::string> kinds = ScriptKinds(gm());
   ASSERT_FALSE(kinds.empty());
+  PassiveShip();  // the script's ships are watched undisturbed
   const size_t objectsAtStart = sv::Engine::objectCount();
 
   std::map<sv::GameObject*, Track> ships, bullets;
