@@ -5,6 +5,7 @@
 
 #include "ads/admob1.h"
 #include "data/global_data.h"
+#include "director/boss_state.h"
 #include "director/game_manager.h"
 #include "director/number_format.h"
 #include "platform/time.h"
@@ -30,7 +31,7 @@ bool GameManager::OpenResults(sv::ObjRef panel) {
   // Only the stage just cleared has results, and they open once: a stage end
   // reached twice (a respawn that turned into a second one) must not bring
   // them back after the player moved on.
-  if (bossStat != 3 || resultsOpened) return false;
+  if (bossStat != BossState::Cleared || resultsOpened) return false;
   resultsOpened = true;
   // A pause or settings menu left open gives way, and time runs again.
   for (sv::ObjRef menu : {menuSet, ConfigMenuSet, InitMenuSet})

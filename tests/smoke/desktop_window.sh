@@ -3,7 +3,7 @@
 # what the window showed: a 9:16 view with black bars in a square and in a
 # tall window, covered by the backdrop, with enemy ships on it. Also checks
 # that a machine without a display or without GL gets one clear message and
-# exit code 1, not a crash.
+# exit code 1, not a crash, and a broken resources folder status 2.
 #
 #   bash desktop_window.sh path/to/starveil SOURCE_DIR
 set -uo pipefail
@@ -17,6 +17,8 @@ for tool in xvfb-run convert python3; do
 done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# Never the player's own saved data: a data folder and a store of this run's own.
+export XDG_DATA_HOME="$WORK/data"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -25,13 +27,17 @@ play_and_check() {
   local name=$1 w=$2 h=$3
   local shot="$WORK/$name.png" log="$WORK/$name.log"
   xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds "$SECONDS_TO_PLAY" --screenshot "$shot" \
-    --width "$w" --height "$h" --resources "$SRC/resources" >"$log" 2>&1
+    --width "$w" --height "$h" --resources "$SRC/resources" --store "$WORK/$name.json" >"$log" 2>&1
   local rc=$?
   if [ $rc -ne 0 ] || [ ! -s "$shot" ]; then
     fail "$name: starveil exited with $rc and no screenshot"; sed 's/^/  | /' "$log"; return
   fi
   if grep -q "has no window" "$log"; then
     fail "$name: this starveil was built without the desktop backend"; return
+  fi
+  # No sound card: our one line says so, ALSA and OpenAL Soft keep theirs.
+  if grep -q "no sound device could be opened" "$log" && grep -q "^ALSA lib\|^AL lib:" "$log"; then
+    fail "$name: the sound libraries printed their own lines"; grep "^ALSA lib\|^AL lib:" "$log" | head -3 | sed 's/^/  | /'
   fi
   local size
   size=$(identify -format "%wx%h" "$shot")
@@ -51,7 +57,7 @@ play_and_check tall 450 1000   # bars above and below
 expect_clear_failure() {
   local name=$1 missing=$2; shift 2
   local log="$WORK/$name.log"
-  "$@" "$BIN" --seconds 1 --resources "$SRC/resources" >"$log" 2>&1
+  "$@" "$BIN" --seconds 1 --resources "$SRC/resources" --store "$WORK/$name.json" >"$log" 2>&1
   local rc=$?
   local lines
   lines=$(grep -c "Starveil cannot start" "$log")
@@ -63,6 +69,23 @@ expect_clear_failure() {
 }
 expect_clear_failure no_display "display" env -u DISPLAY -u WAYLAND_DISPLAY
 expect_clear_failure no_gl "OpenGL" env SDL_VIDEODRIVER=dummy
+
+[ -e "$XDG_DATA_HOME" ] && fail "something was written to the default data folder: $(find "$XDG_DATA_HOME")"
+# A player who sets ALSOFT_LOGLEVEL gets OpenAL Soft's own lines.
+ALSOFT_LOGLEVEL=3 xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds 1 --resources "$SRC/resources" \
+  >"$WORK/allog.log" 2>&1
+grep -q "^AL lib:" "$WORK/allog.log" || fail "ALSOFT_LOGLEVEL=3 set by the player was not left to OpenAL Soft"
+
+# A resources folder without templates: one message and status 2 before any
+# window opens, not a black window.
+cp -r "$SRC/resources" "$WORK/res" && rm -r "$WORK/res/templates"
+xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds 2 --screenshot "$WORK/nores.png" \
+  --resources "$WORK/res" >"$WORK/nores.log" 2>&1
+rc=$?
+if [ $rc -ne 2 ] || [ -e "$WORK/nores.png" ] || [ "$(grep -c "^starveil: " "$WORK/nores.log")" -ne 1 ] ||
+   ! grep -q "lacks the object templates" "$WORK/nores.log"; then
+  fail "no templates: exit $rc, want 2 with one message and no window"; sed 's/^/  | /' "$WORK/nores.log"
+fi
 
 [ $failures -eq 0 ] && echo "desktop window: all checks passed"
 exit $((failures > 0))
