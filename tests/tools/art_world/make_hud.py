@@ -357,7 +357,7 @@ def glass_plate(w, h, r=5, edge="8ae0ff", edge_dark="3a82c0", alpha=0.92):
             d = edge_dist(mask, x, y)[0]
             if d == 3:
                 cv.set(x, y, inner)
-            elif d == 4 and y < h // 2:
+            elif d == 4 and y < 8:     # a lit hairline under the top edge only
                 cv.set(x, y, hair)
     stud = cv.color("d8f8ff")
     for x, y in [(5, 5), (w - 6, 5), (5, h - 6), (w - 6, h - 6)]:
