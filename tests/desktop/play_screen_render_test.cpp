@@ -168,7 +168,11 @@ TEST_F(PlayScreenRender, TheHudReadsOverABrightFlash) {
   }
 }
 
-TEST_F(PlayScreenRender, TheResultsPanelReadsAtPhoneSize) {
+TEST_F(PlayScreenRender, TheResultsAndRewardPanelsReadAtPhoneSize) {
+  auto white = [](Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; };
+  auto blue = [](Rgb p) { return p.b > 150 && p.r < 120; };
+  auto gold = [](Rgb p) { return p.r > 200 && p.g > 130 && p.b < 110; };
+  auto ink = [](Rgb p) { return p.r < 80 && p.g < 50 && p.b < 40; };
   Run(1.2f);
   gm_->bossStat = 2;
   gm_->StageEndDo();
@@ -178,10 +182,6 @@ TEST_F(PlayScreenRender, TheResultsPanelReadsAtPhoneSize) {
   gm_->adBG.get()->SetActive(true);
   Draw();
   Keep("results.png");
-  auto white = [](Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; };
-  auto blue = [](Rgb p) { return p.b > 150 && p.r < 120; };
-  auto gold = [](Rgb p) { return p.r > 200 && p.g > 130 && p.b < 110; };
-  auto ink = [](Rgb p) { return p.r < 80 && p.g < 50 && p.b < 40; };
   // Continue: a blue button with its white word on it, above the fade.
   EXPECT_GT(Count({0, -224}, {340, 80}, blue), 1500);
   EXPECT_GT(Count({0, -221}, {300, 44}, white), 150);
@@ -193,6 +193,26 @@ TEST_F(PlayScreenRender, TheResultsPanelReadsAtPhoneSize) {
   EXPECT_GT(Count({0, 300}, {460, 60}, gold), 2000);
   EXPECT_GT(Count({0, 154}, {300, 44}, white), 100) << "0% (0/0)";
   EXPECT_GT(Count({0, 28}, {100, 44}, white), 20) << "0";
+
+  // Without the offer: the same figures and a continue button, nothing gold below them.
+  gm_->achieveMenu.get()->SetActive(false);
+  gm_->achieveMenuNoAd.get()->SetActive(true);
+  Draw();
+  Keep("results_noad.png");
+  EXPECT_GT(Count({0, -110}, {340, 80}, blue), 1500);
+  EXPECT_GT(Count({0, -107}, {300, 44}, white), 150);
+  EXPECT_GT(Count({0, 166}, {200, 22}, [](Rgb p) { return p.b > 200 && p.g > 170 && p.r < 190; }), 40) << "HIT RATIO";
+  EXPECT_LT(Count({0, -300}, {460, 100}, gold), 10);
+
+  // The reward panel: its ribbon and the three power-ups over the fade.
+  gm_->achieveMenuNoAd.get()->SetActive(false);
+  gm_->achieveText.get()->SetActive(false);
+  gm_->RewardPanelDisp();
+  Draw();
+  Keep("reward.png");
+  EXPECT_GT(Count({0, 300}, {460, 60}, gold), 2000);
+  EXPECT_GT(Count({0, -2}, {400, 80}, white), 200) << "the words";
+  for (float x : {-120.f, 0.f, 120.f}) EXPECT_GT(Count({x, 124}, {64, 64}, [](Rgb p) { return p.lum() > 0.4f; }), 100) << x;
 }
 
 }  // namespace
