@@ -133,6 +133,7 @@ class GameObject {
   void Translate(Vec3 delta);
   Vec2 lossyScale() const;
   GameObject* parent() const { return parent_.get(); }
+  // Null: a root. Under itself or one of its own descendants: refused and logged.
   void SetParent(GameObject* p);
   const std::vector<ObjRef>& children() const { return children_; }
   GameObject* FindChild(std::string_view name) const;

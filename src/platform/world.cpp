@@ -108,6 +108,12 @@ Vec2 GameObject::lossyScale() const {
 }
 
 void GameObject::SetParent(GameObject* p) {
+  // Under itself or its own descendant it would hang in a loop of parents.
+  for (GameObject* a = p; a; a = a->parent())
+    if (a == this) {
+      Log::Line("Object \"" + name + "\" cannot be put under \"" + p->name + "\": that is itself or below it");
+      return;
+    }
   bool was = hier_;
   if (GameObject* old = parent_.get()) {
     auto& c = old->children_;

@@ -307,6 +307,42 @@ TEST_F(Objects, RoutinesStartedWhileAnObjectIsRemovedGoWithIt) {
 }
 
 
+TEST_F(Objects, SetParentRefusesToPutAnObjectUnderItselfOrBelowItself) {
+  GameObject *p = nullptr, *c = nullptr, *g = nullptr;  // p > c > g
+  SceneManager::Register("S", [&] {
+    p = MakeProbe("p");
+    c = MakeProbe("c");
+    g = MakeProbe("g");
+    c->SetParent(p);
+    g->SetParent(c);
+  });
+  Engine::Boot("S");
+  struct Case {
+    const char* what;
+    GameObject*& moved;
+    GameObject*& under;
+  } cases[] = {{"under itself", p, p},
+               {"under its own child", p, c},
+               {"under its own grandchild", p, g},
+               {"a child under itself", c, c},
+               {"a child under its own child", c, g}};
+  for (auto& k : cases) {
+    Log::ClearBuffer();
+    Events().clear();
+    k.moved->SetParent(k.under);
+    EXPECT_EQ(Log::Count("cannot be put under"), 1) << k.what;
+    EXPECT_EQ(p->parent(), nullptr) << k.what;
+    EXPECT_EQ(c->parent(), p) << k.what;
+    EXPECT_EQ(g->parent(), c) << k.what;
+    EXPECT_EQ(p->children(), std::vector<ObjRef>{c->ref()}) << k.what;
+    EXPECT_EQ(c->children(), std::vector<ObjRef>{g->ref()}) << k.what;
+    EXPECT_TRUE(g->activeInHierarchy()) << k.what;
+    EXPECT_TRUE(Events().empty()) << k.what << ": nothing was switched off or on";
+  }
+  Engine::Frame(1 / 60.f);
+  EXPECT_EQ(g->GetComponent<Probe>()->updates, 1);
+}
+
 TEST_F(Objects, MovingUnderAParentThatIsOffSwitchesTheObjectOffAndBack) {
   GameObject *off = nullptr, *a = nullptr;
   SceneManager::Register("S", [&] {
