@@ -22,11 +22,14 @@ void Behaviour::Invoke(std::string_view method, float delay) {
   w.due.push(d);
 }
 
-RoutineHandle StartRoutine(Behaviour& owner, Routine r) {
+RoutineHandle StartRoutine(Routine r) {
   auto h = r.Release();
   if (!h) return {};
   auto& w = W();
-  if (!owner.gameObject().activeInHierarchy()) {  // a routine never runs on an inactive object
+  // A routine runs on its own behaviour's object only, and never while that
+  // is inactive: so it can never outlive the behaviour it runs in.
+  GameObject* owner = h.promise().object.get();
+  if (!owner || !owner->activeInHierarchy()) {
     h.destroy();
     return {};
   }
@@ -40,13 +43,23 @@ RoutineHandle StartRoutine(Behaviour& owner, Routine r) {
   }
   RoutineSlot& s = w.routines[idx];
   s.h = h;
-  s.owner = owner.objectRef();
+  s.owner = owner->ref();
   s.live = true;
   s.stopAfterStep = false;
   h.promise().slot = idx;
   RoutineHandle handle{idx, s.gen};
   World::ResumeRoutine(idx, s.gen);
   return handle;
+}
+
+RoutineHandle StartRoutine(Behaviour& owner, Routine r) {
+  Behaviour* its = r.behaviour();
+  if (its && its != &owner) {
+    Log::Line("StartRoutine: a routine of \"" + its->gameObject().name + "\" cannot run on \"" +
+              owner.gameObject().name + "\"");
+    return {};
+  }
+  return StartRoutine(std::move(r));
 }
 
 namespace {
