@@ -17,12 +17,6 @@
 
 namespace sv {
 
-struct RoutineHandle {
-  uint32_t slot = 0;
-  uint32_t gen = 0;  // 0: no routine
-  explicit operator bool() const { return gen != 0; }
-};
-
 class Routine {
   // g++ 12 hands a member coroutine's object to the promise as a reference
   // to a reference: strip both.
