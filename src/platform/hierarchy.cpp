@@ -60,7 +60,7 @@ void World::AddChild(GameObject* parent, ObjRef child) {
 // ---- Transforms ----------------------------------------------------------
 
 Vec3 GameObject::position() const {
-  GameObject* p = parent_.get();
+  GameObject* p = Follow(parent_);
   if (!p) return localPosition;
   Vec3 pp = p->position();
   Vec2 s = p->lossyScale();
@@ -69,7 +69,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-  GameObject* p = parent_.get();
+  GameObject* p = Follow(parent_);
   if (!p) { localPosition = world; return; }
   Vec3 pp = p->position();
   Vec2 s = p->lossyScale();
@@ -79,12 +79,12 @@ void GameObject::SetPosition(Vec3 world) {
 
 float GameObject::angle() const {
   float a = localAngle;
-  for (GameObject* p = parent_.get(); p; p = p->parent_.get()) a += p->localAngle;
+  for (GameObject* p = Follow(parent_); p; p = Follow(p->parent_)) a += p->localAngle;
   return a;
 }
 
 void GameObject::SetAngle(float worldDeg) {
-  GameObject* p = parent_.get();
+  GameObject* p = Follow(parent_);
   localAngle = p ? worldDeg - p->angle() : worldDeg;
 }
 
@@ -96,7 +96,7 @@ void GameObject::Translate(Vec3 delta) {
 
 Vec2 GameObject::lossyScale() const {
   Vec2 s{localScale.x, localScale.y};
-  for (GameObject* p = parent_.get(); p; p = p->parent_.get()) {
+  for (GameObject* p = Follow(parent_); p; p = Follow(p->parent_)) {
     s.x *= p->localScale.x;
     s.y *= p->localScale.y;
   }
@@ -106,12 +106,12 @@ Vec2 GameObject::lossyScale() const {
 // ---- Activity in the hierarchy ---------------------------------------------
 
 void World::UpdateHierarchy(GameObject* o) {
-  GameObject* p = o->parent_.get();
+  GameObject* p = Follow(o->parent_);
   bool h = o->active_ && (!p || p->hier_);
   o->hier_ = h;
   Track(o);
   for (ObjRef k : o->children_)
-    if (GameObject* c = k.get()) UpdateHierarchy(c);
+    if (GameObject* c = Follow(k)) UpdateHierarchy(c);
 }
 
 void World::Keep(std::vector<GameObject*>& list, int GameObject::*place, GameObject* o, bool want) {

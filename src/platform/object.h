@@ -193,8 +193,6 @@ class GameObject {
   bool hier_ = true;        // active itself and all its parents: kept up to date
   int bodySlot_ = -1;       // place in the world's list of active bodies
   int colliderSlot_ = -1;   // place in the world's list of active colliders
-  int animatedSlot_ = -1;   // place in the world's list of animated objects
-  std::vector<RoutineHandle> routines_;  // started on it (some may have ended)
   bool survives_ = false;
   bool removing_ = false;
   Body* body_ = nullptr;
@@ -203,6 +201,9 @@ class GameObject {
   SoundSource* sound_ = nullptr;
   class Animator* animator_ = nullptr;
   class SpriteAnimation* spriteAnimation_ = nullptr;
+  // Seldom used, so kept after what every frame reads.
+  int animatedSlot_ = -1;   // place in the world's list of animated objects
+  std::vector<RoutineHandle> routines_;  // started on it (some may have ended)
 };
 
 GameObject* Resolve(ObjRef r);

@@ -31,10 +31,7 @@ const std::string& TagName(TagId id) {
   return (id >= 0 && static_cast<size_t>(id) < t.size()) ? t[id] : t[0];
 }
 
-GameObject* ObjRef::get() const {
-  auto* s = W().slots.Find(index, gen);
-  return (s && s->obj && !s->obj->beingRemoved()) ? s->obj.get() : nullptr;
-}
+GameObject* ObjRef::get() const { return Follow(*this); }
 
 GameObject* Resolve(ObjRef r) { return r.get(); }
 

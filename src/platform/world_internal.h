@@ -111,6 +111,14 @@ class World {
   static std::vector<RoutineHandle>& RoutinesOf(GameObject* o) { return o->routines_; }
 };
 
+// What a handle names, as ObjRef::get says, for the engine's own hot paths
+// (transforms, activity): inlined there, and roots cost no look-up.
+inline GameObject* Follow(ObjRef r) {
+  if (r.gen == 0) return nullptr;
+  auto* s = W().slots.Find(r.index, r.gen);
+  return s && s->obj && !World::Removing(s->obj.get()) ? s->obj.get() : nullptr;
+}
+
 // Per-frame services implemented in their own files.
 void InputBeginFrame();
 void InputHandleUI();
