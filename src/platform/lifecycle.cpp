@@ -3,8 +3,8 @@
 // deactivation and removal.
 //
 // Every list the engine keeps of behaviours or objects gives up a member in
-// constant time, so switching off or removing costs what is switched off or
-// removed, not what else is in play.
+// constant (amortized) time, so switching off or removing costs what is
+// switched off or removed, not what else is in play.
 #include <algorithm>
 
 #include "platform/audio.h"

@@ -12,7 +12,8 @@ namespace svtest {
 
 void ResetEngine(uint64_t seed) {
   sv::Engine::Reset();
-  // What the host of a run chooses, which a reset leaves as set.
+  // What the host of a run chooses: where the log goes and the window's size
+  // (a reset leaves them as set), and the run's seed.
   sv::Log::SetSink(sv::Log::Sink::None);
   sv::Random::Seed(seed);
   sv::Screen::SetSize(540, 960);
