@@ -1,6 +1,7 @@
 // The picture registry and the reader of our text sprite files.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -206,7 +207,7 @@ void SpriteAnimation::Advance(float dt) {
   if (frames.empty() || !gameObject().sprite()) return;
   time += dt;
   int n = static_cast<int>(frames.size());
-  int i = static_cast<int>(time * fps);
+  int i = TruncClamped(time * fps, 0, INT_MAX);  // a rate far too high, or NaN, is no UB
   i = loop ? i % n : std::min(i, n - 1);
   gameObject().sprite()->sprite = frames[std::max(i, 0)];
 }
