@@ -9,7 +9,7 @@ void ObjectManager::Load(const sv::Props& p, sv::Loader&) {
   sv::Props names = p.Child("templates");
   for (int i = 0; i < kObjectKindCount; ++i) {
     std::string_view kind = kObjectKinds[i].name;
-    templates[i] = names.Has(kind) ? names.Template(kind) : sv::kNoTemplate;
+    templates[i] = names.Template(kind, templates[i]);
   }
   parkPosition_ = p.Vec("parkPosition", parkPosition_);
 }

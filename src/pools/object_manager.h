@@ -14,8 +14,12 @@ class ObjectManager : public sv::Behaviour {
  public:
   using Pool = std::vector<sv::ObjRef>;
 
-  // The template of each kind, in the order of the kind table.
-  std::array<sv::TemplateId, kObjectKindCount> templates{};
+  // The template of each kind, in the order of the kind table; none until loaded.
+  std::array<sv::TemplateId, kObjectKindCount> templates = [] {
+    std::array<sv::TemplateId, kObjectKindCount> none;
+    none.fill(sv::kNoTemplate);
+    return none;
+  }();
 
   Pool enemy0, enemy1, enemy2, enemy12, enemy13, enemy14, enemy15;
   Pool enemy3, enemy4, enemy5, enemy6, enemy7, enemy8, enemy9, enemy10, enemy11;
