@@ -83,7 +83,7 @@ class Loader {
   std::string origin_;
   bool quiet_;
   std::vector<std::string> path_;      // names from the root down to the object being built
-  std::vector<TemplateId> templates_;  // the templates the objects being built are inside
+  std::vector<TemplateId> templates_;  // the templates whose copies the objects being built are inside
   bool toldDepth_ = false, toldCount_ = false;
 };
 

@@ -112,12 +112,15 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
   if (descIn.is_object() && descIn.contains("template")) {
     patched = TemplateTable::Effective(descIn, chain, report);
     src = &patched;
-    for (TemplateId t : chain)
-      if (std::find(templates_.begin(), templates_.end(), t) != templates_.end()) {
-        report.Problem("template \"" + Templates::Name(t) + "\" holds a copy of itself; this copy is left out");
-        path_.pop_back();
-        return nullptr;
-      }
+    // A copy of a template inside a copy of the same template would never
+    // end. Templates sharing a base may hold each other: only the template
+    // named counts.
+    if (!chain.empty() && std::find(templates_.begin(), templates_.end(), chain.front()) != templates_.end()) {
+      report.Problem("template \"" + Templates::Name(chain.front()) +
+                     "\" holds a copy of itself; this copy is left out");
+      path_.pop_back();
+      return nullptr;
+    }
   }
   const json& desc = *src;
   Props p(&desc, &report, "");
@@ -140,7 +143,7 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
   if (kids) {
     size_t outer = templates_.size();
     if (self != kNoTemplate) templates_.push_back(self);
-    templates_.insert(templates_.end(), chain.begin(), chain.end());
+    if (!chain.empty()) templates_.push_back(chain.front());
     bool wrong = !kids->is_array();
     if (!wrong)
       for (const json& k : *kids) {
