@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -28,6 +30,37 @@
 namespace sv {
 namespace {
 
+// Taken while the program is loaded, before main: the start the first frame is timed from.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
+// With STARVEIL_FRAME_LOG set, the time to the first presented frame and the
+// frames presented while paused are logged, for the benchmarks.
+class FrameLog {
+ public:
+  FrameLog() : on_(std::getenv("STARVEIL_FRAME_LOG") != nullptr) {}
+  void Presented(bool paused) {
+    if (!on_) return;
+    if (paused) ++pausedFrames_;
+    if (presented_++ > 0) return;
+    auto now = std::chrono::steady_clock::now();
+    auto ms = std::chrono::duration<double, std::milli>(now - kProcessStart).count();
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "First frame presented %.1f ms after start (steady clock %lld ns)", ms,
+                  static_cast<long long>(ns));
+    Log::Line(line);
+  }
+  ~FrameLog() {
+    if (on_)
+      Log::Line("Frames presented: " + std::to_string(presented_) + ", " + std::to_string(pausedFrames_) +
+                " of them while paused");
+  }
+
+ private:
+  bool on_;
+  long presented_ = 0, pausedFrames_ = 0;
+};
+
 int Fail(const std::string& what) {
   Log::Line("Starveil cannot start: " + what);
   return 1;
@@ -45,12 +78,23 @@ struct AudioDeviceGuard {
   }
 };
 
-// The system's sound output with our clips rendered into it. The resources
-// folder is known by now: the command line sets it before the window opens.
-std::unique_ptr<AudioDevice> OpenDesktopAudio() {
-  std::unique_ptr<OpenAlDevice> device = OpenAlDevice::OpenOutput();
-  if (device) device->LoadSoundLibrary(Resources::root());
-  return device;
+// How the sound library is made: on a worker thread, or in slices per frame
+// as the browser build does (STARVEIL_SOUND_WORK=slices).
+OpenAlDevice::WorkMode SoundWorkMode() {
+  const char* asked = std::getenv("STARVEIL_SOUND_WORK");
+  if (!asked || std::strcmp(asked, "thread") == 0) return OpenAlDevice::WorkMode::Thread;
+  if (std::strcmp(asked, "slices") == 0) return OpenAlDevice::WorkMode::Slices;
+  Log::Line(std::string("Audio: STARVEIL_SOUND_WORK is \"") + asked + "\", not \"thread\" or \"slices\"; using a thread");
+  return OpenAlDevice::WorkMode::Thread;
+}
+
+// The system's sound output, opened once the first frame is on screen: the
+// game may ask for sounds before that, and they play once made. The
+// resources folder is known by then: the command line sets it before the
+// window opens.
+void StartDesktopSound(OpenAlDevice& sound) {
+  sound.Open();
+  sound.LoadSoundLibrary(Resources::root(), SoundWorkMode());
 }
 
 // With no display SDL settles for a driver whose windows nobody can see; a
@@ -111,8 +155,11 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
   desktop::FramePacer pacer(DisplayHz(win->window), vsync);
 
-  AudioDeviceGuard audio{OpenDesktopAudio()};
-  if (audio.device) Audio::SetDevice(audio.device.get());
+  std::unique_ptr<OpenAlDevice> output = OpenAlDevice::OutputToOpen();
+  OpenAlDevice& sound = *output;
+  AudioDeviceGuard audio{std::move(output)};
+  Audio::SetDevice(audio.device.get());
+  bool soundStarted = false;
 
   int dw = 0, dh = 0;
   win->DrawableSize(dw, dh);
@@ -122,15 +169,18 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
 
   desktop::PadRumble rumble;
   desktop::EventTranslator events;
+  FrameLog frameLog;
   std::vector<desktop::DesktopAction> actions;
   const double start = Seconds();
   double last = start;
   bool quit = false, ok = true;
+  bool redraw = false;  // paused, the window asked for its picture again
   for (;;) {
     actions.clear();
     SDL_Event e;
-    // Paused, the loop sleeps on the event queue instead of spinning.
-    if (events.paused() && SDL_WaitEventTimeout(&e, 100)) {
+    // Paused, the loop sleeps on the event queue instead of spinning; it
+    // wakes once a second to see whether its time is up.
+    if (events.paused() && SDL_WaitEventTimeout(&e, 1000)) {
       rumble.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
@@ -153,6 +203,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
           last = Seconds();  // the time away does not count as a frame
           pacer.Restart();
           break;
+        case A::Redraw: redraw = true; break;
         case A::Quit: quit = true; break;
       }
     }
@@ -161,18 +212,29 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     Screen::SetSize(dw, dh);
     const double now = Seconds();
     quit = quit || (opt.seconds > 0 && now - start >= opt.seconds) || Application::quitRequested();
-    if (!events.paused() && !quit) Engine::Frame(static_cast<float>(now - last));
+    const bool paused = events.paused();
+    if (!paused && !quit) Engine::Frame(static_cast<float>(now - last));
     last = now;
 
     const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
-    if (visible || quit) renderer.Draw(CollectDrawList(), dw, dh);
+    // Paused, nothing moves: the picture is drawn again only when the window
+    // lost it (uncovered, resized), never just because time passed.
+    const bool draw = visible && (!paused || redraw);
+    if (draw || quit) renderer.Draw(CollectDrawList(), dw, dh);
     if (quit) {
       if (!opt.screenshot.empty()) ok = SaveScreenshot(win->gl, opt.screenshot, dw, dh);
       break;
     }
-    if (!visible) continue;
-    SDL_GL_SwapWindow(win->window);
-    if (events.paused()) continue;
+    if (draw) {
+      SDL_GL_SwapWindow(win->window);
+      frameLog.Presented(paused);
+      redraw = false;
+    }
+    if (!soundStarted) {
+      soundStarted = true;
+      StartDesktopSound(sound);
+    }
+    if (!draw || paused) continue;
     if (double wait = pacer.AfterSwap(Seconds()); wait > 0)
       std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
