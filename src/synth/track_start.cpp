@@ -105,12 +105,10 @@ bool TrackStartJob::Step(size_t& budget) {
           agreeing_ = SameBits(v, w) ? agreeing_ + 1 : 0;
           settled = agreeing_ >= delay_ && line_->tone.SameState(first_->tone);
         }
-        if (settled) {
-          start_->wetTail = start_->backTail;
-        } else if (pos_ == frames_) {
+        if (!settled && pos_ == frames_) {
           start_->wetTail.resize(delay_);
           for (size_t k = 0; k < delay_; ++k) start_->wetTail[k] = ring_[(frames_ - delay_ + k) % delay_];
-        } else {
+        } else if (!settled) {
           break;
         }
         voices_.clear();

@@ -19,8 +19,10 @@ struct TrackStart {
   std::vector<ChannelVoices> channels;  // tails of the end already sounding
   // The echo of a loop, for the first `delay` frames of every pass: what
   // feeds back (the line's end after one time round) and what is heard (its
-  // end after two), and the line's tone filter after one time round.
+  // end after two; none kept when it is the same), and the line's tone
+  // filter after one time round.
   std::vector<float> backTail, wetTail;
+  const std::vector<float>& heardTail() const { return wetTail.empty() ? backTail : wetTail; }
   std::optional<EchoLine> echo;
 };
 

@@ -63,7 +63,7 @@ void TrackStream::MixChunk(size_t n) {
     float back = slot, wet = slot;
     if (p < delay_) {
       back = wraps ? start_->backTail[p] : 0.0f;
-      wet = wraps ? start_->wetTail[p] : 0.0f;
+      wet = wraps ? start_->heardTail()[p] : 0.0f;
     }
     slot = line_->Next(send_[i], back);
     mix_[i] += wet * t.echo.volume;
