@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "backends/desktop/desktop.h"
 #include "backends/desktop/event_translator.h"
+#include "backends/desktop/frame_log.h"
 #include "backends/desktop/frame_pacer.h"
 #include "backends/desktop/gl_window.h"
 #include "backends/desktop/openal_device.h"
@@ -29,37 +29,6 @@
 
 namespace sv {
 namespace {
-
-// Taken while the program is loaded, before main: the start the first frame is timed from.
-const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
-
-// With STARVEIL_FRAME_LOG set, the time to the first presented frame and the
-// frames presented while paused are logged, for the benchmarks.
-class FrameLog {
- public:
-  FrameLog() : on_(std::getenv("STARVEIL_FRAME_LOG") != nullptr) {}
-  void Presented(bool paused) {
-    if (!on_) return;
-    if (paused) ++pausedFrames_;
-    if (presented_++ > 0) return;
-    auto now = std::chrono::steady_clock::now();
-    auto ms = std::chrono::duration<double, std::milli>(now - kProcessStart).count();
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
-    char line[160];
-    std::snprintf(line, sizeof line, "First frame presented %.1f ms after start (steady clock %lld ns)", ms,
-                  static_cast<long long>(ns));
-    Log::Line(line);
-  }
-  ~FrameLog() {
-    if (on_)
-      Log::Line("Frames presented: " + std::to_string(presented_) + ", " + std::to_string(pausedFrames_) +
-                " of them while paused");
-  }
-
- private:
-  bool on_;
-  long presented_ = 0, pausedFrames_ = 0;
-};
 
 int Fail(const std::string& what) {
   Log::Line("Starveil cannot start: " + what);
@@ -169,7 +138,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
 
   desktop::PadRumble rumble;
   desktop::EventTranslator events;
-  FrameLog frameLog;
+  desktop::FrameLog frameLog;
   std::vector<desktop::DesktopAction> actions;
   const double start = Seconds();
   double last = start;
