@@ -132,6 +132,8 @@ def startup(args, display):
             sys.exit("the sound device did not open:\n" + text)
     print("first presented frame, from launching the process: " + summary(from_launch, "ms"))
     print("first presented frame, from loading the program:   " + summary(from_load, "ms"))
+    if args.raw:
+        print("from launching, each run: " + " ".join("%.1f" % v for v in from_launch))
 
 
 def memory(args, display):
@@ -196,7 +198,7 @@ def paused(args, display):
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("starveil")
-    p.add_argument("parts", nargs="*", choices=[[], "startup", "memory", "paused"], default=[])
+    p.add_argument("parts", nargs="*", metavar="PART", help="startup, memory or paused (default: all three)")
     p.add_argument("--resources")
     p.add_argument("--cores", help="run the game on these CPUs only, e.g. 0,1")
     p.add_argument("--runs", type=int, default=12, help="startup runs")
@@ -205,7 +207,11 @@ def main():
     p.add_argument("--paused-seconds", type=float, default=30)
     p.add_argument("--warmup", type=float, default=5)
     p.add_argument("--audio", default="null", help="ALSOFT_DRIVERS for the game (none: no sound device)")
-    args = p.parse_args()
+    p.add_argument("--raw", action="store_true", help="also print every start-up run's figure")
+    args = p.parse_intermixed_args()
+    for part in args.parts:
+        if part not in ("startup", "memory", "paused"):
+            p.error("unknown part \"%s\": startup, memory or paused" % part)
     args.cores = {int(c) for c in args.cores.split(",")} if args.cores else None
     parts = args.parts or ["startup", "memory", "paused"]
     display = Display()
