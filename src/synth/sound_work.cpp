@@ -89,8 +89,10 @@ void SoundWork::Work() {
 #endif
 
 std::vector<std::unique_ptr<SoundJob>> SoundWork::TakeFinished() {
+  std::vector<std::unique_ptr<SoundJob>> done;
   SV_LOCK;
-  return std::move(finished_);
+  done.swap(finished_);
+  return done;
 }
 
 bool SoundWork::idle() const {
