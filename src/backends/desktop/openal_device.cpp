@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backends/desktop/openal_music.h"
+#include "backends/desktop/waiting_cues.h"
 #include "platform/log.h"
 #include "synth/effect.h"
 #include "synth/sound_library.h"
@@ -27,15 +28,6 @@ struct Voice {
   bool oneShot = false;
   uint64_t started = 0;  // order of starting, to pick the oldest to reuse
   std::unique_ptr<MusicQueue> music;  // a track being streamed, else a whole clip
-};
-
-// Asked for before its clip was ready.
-struct Waiting {
-  int source;
-  ClipId clip;
-  bool loop;
-  float volume;
-  bool oneShot;
 };
 
 struct Track {
@@ -67,7 +59,7 @@ struct OpenAlDevice::State {
   std::unordered_set<ClipId> making;  // clips of the library not made yet
   int made = 0;
   std::chrono::steady_clock::time_point loadStart;
-  std::vector<Waiting> waiting;
+  desktop::WaitingCues waiting;
   uint64_t starts = 0;
   bool paused = false;
 
@@ -229,16 +221,11 @@ struct OpenAlDevice::State {
   // What waited and can play now plays; what will never come is forgotten.
   void StartWaiting() {
     if (waiting.empty()) return;
-    std::vector<Waiting> still;
-    for (const Waiting& w : waiting) {
-      if (Ready(w.clip)) {
-        if (w.oneShot) PlayOneShot(w.source, w.clip, w.volume);
-        else PlayMain(w.source, w.clip, w.loop, w.volume);
-      } else if (MayCome(w.clip)) {
-        still.push_back(w);
-      }
+    auto ready = waiting.TakeReady([&](ClipId c) { return Ready(c); }, [&](ClipId c) { return MayCome(c); });
+    for (const auto& w : ready) {
+      if (w.oneShot) PlayOneShot(w.source, w.clip, w.volume);
+      else PlayMain(w.source, w.clip, w.loop, w.volume);
     }
-    waiting = std::move(still);
   }
 };
 
@@ -282,7 +269,7 @@ void OpenAlDevice::Open() {
   MakeCurrentContext(s, kOutputAttrs);
   if (!s.device) {
     Log::Line("Audio: no sound device could be opened; the game runs silent");
-    s.waiting.clear();
+    s.waiting.Clear();
     s.libraryDue = false;
     return;
   }
@@ -341,7 +328,7 @@ void OpenAlDevice::LoadSoundLibrary(const std::string& resourcesDir, WorkMode mo
   State& s = *s_;
   s.libraryDue = false;
   if (!s.device || s.work) {
-    s.waiting.clear();
+    s.waiting.Clear();
     return;
   }
   s.loadStart = std::chrono::steady_clock::now();
@@ -369,8 +356,9 @@ void OpenAlDevice::LoadSoundLibrary(const std::string& resourcesDir, WorkMode mo
   }
   // What the game asked for while it started is made first (the effects
   // among it before the music).
+  const auto& asked = s.waiting.cues();
   for (bool music : {true, false})
-    for (auto w = s.waiting.rbegin(); w != s.waiting.rend(); ++w)
+    for (auto w = asked.rbegin(); w != asked.rend(); ++w)
       if (s.tracks.count(w->clip) == (music ? 1u : 0u)) s.Prefer(w->clip);
   s.StartWaiting();
 }
@@ -388,7 +376,7 @@ int OpenAlDevice::voiceCount() const { return static_cast<int>(s_->voices.size()
 void OpenAlDevice::Play(int source, ClipId clip, bool loop, float volume) {
   State& s = *s_;
   if (silent()) return;
-  std::erase_if(s.waiting, [&](const Waiting& w) { return w.source == source && !w.oneShot; });
+  s.waiting.ForgetPlay(source);
   if (s.Ready(clip)) {
     s.PlayMain(source, clip, loop, volume);
     return;
@@ -396,7 +384,7 @@ void OpenAlDevice::Play(int source, ClipId clip, bool loop, float volume) {
   // What the source played gives way at once to what it waits for.
   if (Voice* v = s.MainVoice(source)) s.Release(*v);
   if (!s.MayCome(clip)) return;
-  s.waiting.push_back({source, clip, loop, volume, false});
+  s.waiting.Play(source, clip, loop, volume);
   s.Prefer(clip);
 }
 
@@ -408,26 +396,18 @@ void OpenAlDevice::PlayOneShot(int source, ClipId clip, float volume) {
     return;
   }
   if (!s.MayCome(clip)) return;
-  // However often it is asked for meanwhile, it waits once per source.
-  auto same = std::find_if(s.waiting.begin(), s.waiting.end(),
-                           [&](const Waiting& w) { return w.source == source && w.oneShot && w.clip == clip; });
-  if (same != s.waiting.end()) {
-    same->volume = volume;
-  } else {
-    s.waiting.push_back({source, clip, false, volume, true});
-  }
+  s.waiting.PlayOneShot(source, clip, volume);
   s.Prefer(clip);
 }
 
 void OpenAlDevice::Stop(int source) {
-  std::erase_if(s_->waiting, [&](const Waiting& w) { return w.source == source; });
+  s_->waiting.Forget(source);
   for (auto& v : s_->voices)
     if (v.owner == source) s_->Release(v);
 }
 
 bool OpenAlDevice::IsPlaying(int source) const {
-  for (const auto& w : s_->waiting)
-    if (w.source == source) return true;
+  if (s_->waiting.Waits(source)) return true;
   for (const auto& v : s_->voices) {
     if (v.owner != source) continue;
     if (v.music) {
