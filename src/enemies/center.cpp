@@ -5,6 +5,7 @@
 void Center::Load(const sv::Props& p, sv::Loader&) { type = p.Int("type", type); }
 
 void Center::OnEnable() {
+  gameObject().SetAngle(0);  // upright on screen, whatever turn the station kept
   hp = 1000;
   speed = 1;
   coin = 1000;

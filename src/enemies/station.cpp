@@ -40,7 +40,11 @@ void Station::Awake() {
 
 void Station::OnEnable() {
   if (sv::UIImage* fill = healthBarFill.get()) fill->fillAmount = 1;
-  if (sv::GameObject* bar = healthBar.get()) bar->SetActive(false);
+  if (sv::GameObject* bar = healthBar.get()) {
+    bar->SetActive(false);
+    // Its death reset the station's turn but not the bar's: upright again.
+    bar->SetAngle(0);
+  }
   flagDestroy = false;
   flagLaserOK = false;
   speed = kStartSpeed;
