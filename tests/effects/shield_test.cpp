@@ -98,7 +98,8 @@ TEST_F(Shield, ItDestroysShipsAndBulletsButNotBeams) {
 }
 
 // Ramming a boss or the station wins the stage at once: the boss state goes
-// straight to cleared, the CLEAR banner shows and the ship is put away.
+// straight to cleared, the CLEAR banner shows, the ship is put away and the
+// results open 4 s later.
 TEST_F(Shield, RammingABossOrTheStationWinsTheStageAtOnce) {
   for (bool station : {false, true}) {
     Boot();
@@ -124,6 +125,16 @@ TEST_F(Shield, RammingABossOrTheStationWinsTheStageAtOnce) {
     EXPECT_EQ(ship().life, 3) << station;
     EXPECT_EQ(ship().score, score) << station;  // no points for ramming
     EXPECT_EQ(global().hitEnemyNum, 1) << station;
+    // The results follow 4 s later.
+    auto resultsUp = [this] {
+      for (sv::ObjRef panel : {gm().achieveMenu, gm().achieveMenuNoAd})
+        if (panel.get() && panel.get()->activeSelf()) return true;
+      return false;
+    };
+    RunSeconds(3.9f);
+    EXPECT_FALSE(resultsUp()) << station;
+    RunSeconds(0.2f);
+    EXPECT_TRUE(resultsUp()) << station;
   }
 }
 
