@@ -7,10 +7,10 @@
 #include "sound/sound_manager.h"
 
 void BeamEffect::Load(const sv::Props& p, sv::Loader& l) {
-  explosion = p.Has("explosion") ? p.Template("explosion") : sv::kNoTemplate;
+  explosion = p.Template("explosion", explosion);
   dropTable_ = p.Strs("itemObjs");
   l.Comp(objectManager, p, "objectManager");
-  mode = static_cast<Mode>(p.Int("mode", 0));
+  mode = static_cast<Mode>(p.Int("mode", static_cast<int>(mode)));
   pingPong.Load(p);
   l.Comp(drawer, p, "drawer");
 }

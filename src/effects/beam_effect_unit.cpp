@@ -3,7 +3,7 @@
 #include "platform/data.h"
 
 void BeamEffectUnit::Load(const sv::Props& p, sv::Loader& l) {
-  mode = static_cast<Mode>(p.Int("mode", 0));
+  mode = static_cast<Mode>(p.Int("mode", static_cast<int>(mode)));
   pingPong.Load(p);
   l.Comp(drawer, p, "drawer");
 }

@@ -11,10 +11,10 @@
 #include "sound/sound_manager.h"
 
 void ShleldEffect::Load(const sv::Props& p, sv::Loader& l) {
-  explosion = p.Has("explosion") ? p.Template("explosion") : sv::kNoTemplate;
+  explosion = p.Template("explosion", explosion);
   l.Comp(manager, p, "manager");
   l.Comp(Second, p, "Second");
-  mode = static_cast<Mode>(p.Int("mode", 0));
+  mode = static_cast<Mode>(p.Int("mode", static_cast<int>(mode)));
   pingPong.Load(p);
   l.Comp(drawer, p, "drawer");
 }

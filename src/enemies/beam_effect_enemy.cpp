@@ -13,7 +13,7 @@ void BeamEffectEnemy::Load(const sv::Props& p, sv::Loader& l) {
   flagRotete = p.Bool("flagRotete", flagRotete);
   flagStation = p.Bool("flagStation", flagStation);
   rotateSpeed = p.Float("rotateSpeed", rotateSpeed);
-  mode = static_cast<Mode>(p.Int("mode", 0));
+  mode = static_cast<Mode>(p.Int("mode", static_cast<int>(mode)));
   pingPong.Load(p);
   l.Comp(drawer, p, "drawer");
 }

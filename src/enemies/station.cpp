@@ -19,9 +19,9 @@ void Station::Load(const sv::Props& p, sv::Loader& l) {
   healthAll = p.Float("healthAll", health);
   speed = p.Float("speed", speed);
   coin = p.Int("coin", coin);
-  sprites = p.SpriteList("sprites");
-  maxPatternCount = p.Ints("maxPatternCount");
-  explosion = p.Has("explosion") ? p.Template("explosion") : sv::kNoTemplate;
+  sprites = p.SpriteList("sprites", sprites);
+  maxPatternCount = p.Ints("maxPatternCount", maxPatternCount);
+  explosion = p.Template("explosion", explosion);
   l.Comp(objectManager, p, "objectManager");
   l.Comp(manager, p, "manager");
   l.Obj(player, p, "player");
