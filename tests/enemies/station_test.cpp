@@ -95,7 +95,7 @@ TEST_F(StationBoss, ItSpinsWhileItsCoreAndBarKeepTheirOrientation) {
     EXPECT_NEAR(back->position().x, barAt.x, 1e-3f);
     EXPECT_NEAR(back->position().y, barAt.y, 1e-3f);
   }
-  EXPECT_GT(barAt.y, s.gameObject().position().y + 2);
+  EXPECT_LT(barAt.y, s.gameObject().position().y - 2);  // under the station, clear of the HUD
   // Destroyed by the shield (rotation kept) or shot down (rotation reset),
   // it comes back with its parts upright.
   s.gameObject().SetActive(false);
