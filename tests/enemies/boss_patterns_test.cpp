@@ -106,15 +106,21 @@ TEST_F(BossPatterns, TheArcSwingsThroughTwentyVolleysThenThinksASecondLater) {
 }
 
 // A pattern whose count is 0 or 1 fires one volley; Think comes 1 s later.
+// A count list too short to name the pattern counts as 0 (-1 below), and an
+// arc of no volleys flies straight down rather than nowhere.
 TEST_F(BossPatterns, ACountOfZeroOrOneFiresOneVolley) {
   struct Case { int pattern; int count; const char* kind; size_t bullets; };
   for (Case c : {Case{0, 0, "BossBulletA", 6}, Case{0, 1, "BossBulletA", 6}, Case{1, 0, "BossBulletB", 10},
                  Case{1, 1, "BossBulletB", 10}, Case{2, 0, "BossBulletB", 5}, Case{2, 1, "BossBulletB", 5},
-                 Case{3, 0, "BossBulletB", 30}, Case{3, 1, "BossBulletB", 30}}) {
+                 Case{3, 0, "BossBulletB", 30}, Case{3, 1, "BossBulletB", 30}, Case{2, -1, "BossBulletB", 5},
+                 Case{3, -1, "BossBulletB", 30}}) {
     std::string what = "pattern " + std::to_string(c.pattern) + " count " + std::to_string(c.count);
     Enemy* e = Boss("Enemy4", {0, 3, 0});
     e->maxPatternCount = {9, 9, 9, 9};
-    e->maxPatternCount[c.pattern] = c.count;
+    if (c.count < 0)
+      e->maxPatternCount.resize(c.pattern);
+    else
+      e->maxPatternCount[c.pattern] = c.count;
     e->patternIndex = c.pattern;
     e->curPatternCount = 0;
     void (Enemy::*op[])() = {&Enemy::FireForward, &Enemy::FireShot, &Enemy::FireArc, &Enemy::FireAround};
@@ -123,6 +129,9 @@ TEST_F(BossPatterns, ACountOfZeroOrOneFiresOneVolley) {
     for (sv::GameObject* b : ActiveMembers(c.kind)) {
       EXPECT_TRUE(std::isfinite(Velocity(b).x) && std::isfinite(Velocity(b).y)) << what;
       EXPECT_GT(Velocity(b).Length(), 0) << what;
+      if (c.pattern == 2) {
+        EXPECT_EQ(Velocity(b).x, 0) << what;  // the first arc volley: straight down
+      }
     }
     std::vector<Volley> v = Watch(1.1f);
     ASSERT_EQ(v.size(), 1u) << what;  // no second volley: this is the next pattern's first
