@@ -123,8 +123,12 @@ TEST_F(BossPatterns, ACountOfZeroOrOneFiresOneVolley) {
       e->maxPatternCount[c.pattern] = c.count;
     e->patternIndex = c.pattern;
     e->curPatternCount = 0;
-    void (Enemy::*op[])() = {&Enemy::FireForward, &Enemy::FireShot, &Enemy::FireArc, &Enemy::FireAround};
-    (e->*op[c.pattern])();
+    switch (c.pattern) {
+      case 0: e->FireForward(); break;
+      case 1: e->FireShot(); break;
+      case 2: e->FireArc(); break;
+      default: e->FireAround(); break;
+    }
     EXPECT_EQ(ActiveCount(c.kind), static_cast<int>(c.bullets)) << what;
     for (sv::GameObject* b : ActiveMembers(c.kind)) {
       EXPECT_TRUE(std::isfinite(Velocity(b).x) && std::isfinite(Velocity(b).y)) << what;
