@@ -228,16 +228,29 @@ bool Live(GameObject* o) {
   return !(r.index < off.size() && off[r.index].gen == r.gen && off[r.index].step == P().step);
 }
 
+// One side hears of a contact: its behaviours in turn, until one of them
+// takes it out of play. By index: a handler may add behaviours to it (rare).
 void Deliver(GameObject* to, GameObject* other, bool begin) {
-  // By index: a handler may add behaviours to the object (rare).
   const auto& bs = to->behaviours();
-  for (size_t i = 0; i < bs.size(); ++i) {
+  for (size_t i = 0; i < bs.size() && Live(to); ++i) {
     Behaviour* b = bs[i];
-    if (!Live(to) || !Live(other)) return;
     if (!b->enabled) continue;
     if (begin) b->OnTriggerEnter2D(*other->collider());
     else b->OnTriggerExit2D(*other->collider());
   }
+}
+
+// Both sides of a contact, the first (lower slot) first. A side that left play
+// earlier in this step hears nothing more in it, and neither side hears of a
+// contact with it. The second side still hears when the first took itself out
+// of play in its own handler (a bullet that switches itself off on a hit does
+// not hide the hit), but not when the first took the second out.
+void DeliverPair(const Pair& p, bool begin) {
+  GameObject* a = p.a.get();
+  GameObject* b = p.b.get();
+  if (!Live(a) || !Live(b)) return;
+  Deliver(a, b, begin);
+  if (Live(b)) Deliver(b, a, begin);
 }
 
 }  // namespace
@@ -336,21 +349,8 @@ void PhysicsStep(float dt) {
   std::vector<Pair> begins = ps.events;
   std::swap(ps.current, ps.next);
 
-  for (const Pair& p : ends) {
-    GameObject* a = p.a.get();
-    GameObject* b = p.b.get();
-    if (Live(a) && Live(b)) {
-      Deliver(a, b, false);
-      if (Live(a) && Live(b)) Deliver(b, a, false);
-    }
-  }
-  for (const Pair& p : begins) {
-    GameObject* a = p.a.get();
-    GameObject* b = p.b.get();
-    if (!Live(a) || !Live(b)) continue;  // made inactive earlier in this step
-    Deliver(a, b, true);
-    if (Live(a) && Live(b)) Deliver(b, a, true);
-  }
+  for (const Pair& p : ends) DeliverPair(p, false);
+  for (const Pair& p : begins) DeliverPair(p, true);
 }
 
 }  // namespace sv
