@@ -11,6 +11,7 @@
 #include "data/global_data.h"
 #include "platform/audio.h"
 #include "platform/data.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
@@ -126,6 +127,32 @@ TEST_F(Backdrop, RandomPictureKindsAndTheirPlaces) {
     Engine::Frame(0.25f);
     EXPECT_EQ(o->position().y != before.y, c.moves) << c.type;
     EXPECT_EQ(o->position().x, before.x);
+  }
+}
+
+// A picture drawn at the size it shows keeps the ships' pixel size: its scale
+// is drawn as always (the generator's sequence is the same) but stays 1.
+TEST_F(Backdrop, APictureThatKeepsItsPixelSizeIsPlacedAsUsualButNeverScaled) {
+  for (int type : {0, 1, 2, 3, 4, 5}) {
+    Vec3 where[2];
+    int nextDraw[2];
+    for (bool keep : {false, true}) {
+      svtest::ResetEngine(11);
+      RegisterGame();
+      RegisterEffectComponents();
+      Boot({{{"name", "Deco"}, {"sprite", {{"name", "pic2"}}},
+             {"components", {{"RandomBackGround", {{"type", type}, {"flagGameScene", true}, {"keepPixelSize", keep},
+                                                   {"sprites", {"pic2"}}}}}}}});
+      GameObject* o = FindObject("Deco");
+      where[keep] = o->position();
+      nextDraw[keep] = Random::Range(0, 1000000);
+      if (keep)
+        EXPECT_EQ(o->lossyScale(), Vec2(1, 1)) << type;
+      else
+        EXPECT_NE(o->lossyScale(), Vec2(1, 1)) << type << ": the drawn scale applies";
+    }
+    EXPECT_EQ(where[0], where[1]) << type;
+    EXPECT_EQ(nextDraw[0], nextDraw[1]) << "type " << type << " drew as many numbers";
   }
 }
 
