@@ -183,6 +183,17 @@ TEST_F(Backdrop, SoundCuesAndTheWarningRepeat) {
   EXPECT_EQ(Audio::playCount("explosion"), 1) << "with sound off nothing plays";
 }
 
+// Given a clip of its own, "warning2" plays that, once, and never the boss's
+// warning; without one it falls back on the warning (above).
+TEST_F(Backdrop, TheShortWarningPlaysItsOwnClipOnce) {
+  Boot({{{"name", "Sound"}, {"sound", json::object()},
+         {"components", {{"SoundManager", {{"Warning", "warning"}, {"Warning2", "warning2"}}}}}}});
+  SoundManager::instance->PlaySound("warning2");
+  for (int i = 0; i < 200; ++i) Engine::Frame(1 / 60.f);
+  EXPECT_EQ(Audio::playCount("warning2"), 1);
+  EXPECT_EQ(Audio::playCount("warning"), 0);
+}
+
 TEST_F(Backdrop, MusicPlaysByIndexAndObeysTheSetting) {
   Boot({{{"name", "Music"}, {"sound", {{"loop", true}}},
          {"components", {{"BgmManager", {{"bgms", {"bgm0", "bgm1", "bgm2"}}}}}}}});
