@@ -154,7 +154,7 @@ class WholeGame : public GameTest {
 
 TEST_F(WholeGame, AShipNeverSteeredLosesEveryLifeAndTheGameEnds) {
   sv::StoreData saved;
-  saved.ints = {{"Stage", 4}, {"Power", 1}, {"Boom", 3}};
+  saved.ints = {{"Stage", 7}, {"Power", 1}, {"Boom", 3}};
   saved.floats = {{"Score", 0}};
   Boot(saved, 3);
   std::vector<int> lives{ship().life};

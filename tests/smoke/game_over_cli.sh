@@ -23,8 +23,8 @@ assert r["life"] == 3 and r["energy"] == 3, (r["life"], r["energy"])
 assert r["protectCount"] == 20 and r["isRespawnTime"] is False, (r["protectCount"], r["isRespawnTime"])
 ' || fail "a 5 s run does not report a whole ship, past its safe window"
 
-# A saved stage 5, played by nobody.
-echo '{"int": {"Stage": 4, "Power": 1, "Boom": 3}, "float": {"Score": 2500}}' >"$WORK/save.json"
+# A saved stage 8, played by nobody.
+echo '{"int": {"Stage": 7, "Power": 1, "Boom": 3}, "float": {"Score": 2500}}' >"$WORK/save.json"
 out="$WORK/out.txt"
 "$BIN" --headless --scene GameScene --seconds 120 --seed 3 --store "$WORK/save.json" --resources "$SRC/resources" --report >"$out" 2>"$WORK/err.txt"
 rc=$?
@@ -41,7 +41,7 @@ score=$(grep "^GAME OVER SCORE " "$out" | head -n 1 | sed "s/GAME OVER SCORE //;
 python3 -c '
 import json, sys
 d = json.load(open(sys.argv[1]))
-assert d["int"]["Stage"] == 4, d
+assert d["int"]["Stage"] == 7, d
 ' "$WORK/save.json" || fail "the saved stage changed: a retry would not resume it"
 
 if [ $failures -ne 0 ]; then echo "$failures check(s) failed"; exit 1; fi
