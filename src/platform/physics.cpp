@@ -74,9 +74,10 @@ PhysicsState& P() {
 }
 
 constexpr float kInvCell = 1.0f / kCell;
-// Truncation is floor here: values below the grid are clamped first.
-int CellX(float x) { return std::min(static_cast<int>(std::max(x - kGridMinX, 0.f) * kInvCell), kGridW - 1); }
-int CellY(float y) { return std::min(static_cast<int>(std::max(y - kGridMinY, 0.f) * kInvCell), kGridH - 1); }
+// Truncation is floor here: values below the grid are clamped first. Far
+// outside it (or NaN) a shape falls in an edge cell.
+int CellX(float x) { return TruncClamped((x - kGridMinX) * kInvCell, 0, kGridW - 1); }
+int CellY(float y) { return TruncClamped((y - kGridMinY) * kInvCell, 0, kGridH - 1); }
 
 bool MakeShape(GameObject* o, Collider* c, Shape& s) {
   Vec3 p = o->position();
@@ -132,13 +133,14 @@ bool BoxBox(const Shape& a, const Shape& b) {
   for (Vec2 ax : axes) {
     float ra = a.h.x * std::fabs(Dot(a.u, ax)) + a.h.y * std::fabs(Dot(a.v, ax));
     float rb = b.h.x * std::fabs(Dot(b.u, ax)) + b.h.y * std::fabs(Dot(b.v, ax));
-    if (std::fabs(Dot(d, ax)) > ra + rb) return false;
+    if (!(std::fabs(Dot(d, ax)) <= ra + rb)) return false;  // NaN: apart
   }
   return true;
 }
 
+// Written so that a NaN anywhere reads as apart.
 bool Overlap(const Shape& a, const Shape& b) {
-  if (a.maxx < b.minx || b.maxx < a.minx || a.maxy < b.miny || b.maxy < a.miny) return false;
+  if (!(a.maxx >= b.minx && b.maxx >= a.minx && a.maxy >= b.miny && b.maxy >= a.miny)) return false;
   if (a.circle && b.circle) {
     Vec2 d = a.c - b.c;
     float r = a.r + b.r;

@@ -2,13 +2,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/name_table.h"
 #include "platform/world_internal.h"
 
 namespace sv {
 
 namespace {
-std::vector<std::string>& TagTable() {
-  static std::vector<std::string> t{"Untagged"};
+// Tag 0 is "Untagged": what an object has until it is given a tag.
+NameTable& TagTable() {
+  static NameTable t = [] {
+    NameTable n;
+    n.Add("Untagged");
+    return n;
+  }();
   return t;
 }
 }  // namespace
@@ -18,17 +24,11 @@ WorldState& W() {
   return *w;
 }
 
-TagId InternTag(std::string_view tag) {
-  auto& t = TagTable();
-  for (size_t i = 0; i < t.size(); ++i)
-    if (t[i] == tag) return static_cast<TagId>(i);
-  t.emplace_back(tag);
-  return static_cast<TagId>(t.size() - 1);
-}
+TagId InternTag(std::string_view tag) { return TagTable().Add(tag); }
 
 const std::string& TagName(TagId id) {
   auto& t = TagTable();
-  return (id >= 0 && static_cast<size_t>(id) < t.size()) ? t[id] : t[0];
+  return t.Name(t.Holds(id) ? id : 0);
 }
 
 GameObject* ObjRef::get() const { return Follow(*this); }

@@ -1,18 +1,10 @@
 #include "screens/toggle_look.h"
 
-namespace {
-sv::Color ColorOf(const sv::Props& p, std::string_view key, sv::Color def) {
-  std::vector<float> c = p.Floats(key);
-  if (c.size() < 3) return def;
-  return {c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.f};
-}
-}  // namespace
-
 void ToggleLook::Load(const sv::Props& p, sv::Loader& l) {
-  onSprite = p.Sprite("onSprite");
-  offSprite = p.Sprite("offSprite");
-  onTextColor = ColorOf(p, "onTextColor", onTextColor);
-  offTextColor = ColorOf(p, "offTextColor", offTextColor);
+  onSprite = p.Sprite("onSprite", onSprite);
+  offSprite = p.Sprite("offSprite", offSprite);
+  onTextColor = p.Rgba("onTextColor", onTextColor);
+  offTextColor = p.Rgba("offTextColor", offTextColor);
   l.Comp(caption, p, "caption");
 }
 
