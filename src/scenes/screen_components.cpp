@@ -1,5 +1,6 @@
 #include "scenes/screen_components.h"
 
+#include "enemies/station_demo.h"
 #include "platform/data.h"
 #include "screens/end.h"
 #include "screens/intro.h"
@@ -11,4 +12,7 @@ void RegisterScreenComponents() {
   sv::Components::Register<End>("End");
   sv::Components::Register<ToggleLook>("ToggleLook");
   sv::Components::Register<MenuVeil>("MenuVeil");
+  // The title's spinning station. The enemies' registration names it too once
+  // the station boss is in; either one will do.
+  sv::Components::Register<StationDemo>("StationDemo");
 }

@@ -51,6 +51,15 @@ TEST_F(Title, StartsWithTheStoredSettingsOnItsTogglesAndPlaysTheTitleTrackWhenMu
   }
 }
 
+TEST_F(Title, TheStationTurnsBehindTheMenuThirtyDegreesASecond) {
+  Boot("Title");
+  sv::GameObject* station = sv::FindObject("StationDemo");
+  ASSERT_TRUE(station);
+  float before = station->angle();
+  RunSeconds(2);
+  EXPECT_NEAR(station->angle() - before, 60, 1);
+}
+
 TEST_F(Title, StartPlaysFromTheSavedStage) {
   Boot("Title", Saved(1, 1, 1, 4));
   Step();
