@@ -3,6 +3,7 @@
 // only by OK or the reset, the reset confirmation, and the back key that
 // quits from anywhere.
 #include "platform/audio.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -58,6 +59,25 @@ TEST_F(Title, TheStationTurnsBehindTheMenuThirtyDegreesASecond) {
   float before = station->angle();
   RunSeconds(2);
   EXPECT_NEAR(station->angle() - before, 60, 1);
+}
+
+TEST_F(Title, AButtonDarkensWhileAFingerRestsOnIt) {
+  Boot("Title");
+  Step();
+  sv::GameObject* start = sv::FindObject("StartButton");
+  sv::UIImage* image = start->GetComponent<sv::UIImage>();
+  const sv::Color drawn = image->color;
+  sv::Vec2 on = sv::UI::CanvasToScreen(start->GetComponent<sv::UIRect>()->center());
+  sv::Input::PointerDown(on);
+  Step(2);
+  EXPECT_LT(image->color.r, drawn.r);
+  EXPECT_EQ(sv::FindObject("QuitButton")->GetComponent<sv::UIImage>()->color, drawn) << "only the one under the finger";
+  sv::Input::PointerMove(sv::UI::CanvasToScreen({0, 300}));  // slid off: the release presses nothing
+  Step(2);
+  EXPECT_EQ(image->color, drawn);
+  sv::Input::PointerUp(sv::UI::CanvasToScreen({0, 300}));
+  Step(2);
+  EXPECT_EQ(Scene(), "Title");
 }
 
 TEST_F(Title, StartPlaysFromTheSavedStage) {
