@@ -1,0 +1,229 @@
+#include "autoplay/steering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "autoplay/trig.h"
+
+namespace sv::autoplay {
+
+namespace {
+float Len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Turned by the angle whose cosine and sine are given.
+Vec2 Turn(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+}  // namespace
+
+void Steering::Reset() {
+  hasPrev_ = false;
+  aimId_ = 0;
+  aiming_ = false;
+}
+
+Vec2 Steering::Clamp(Vec2 p) const {
+  const PlayTuning& t = config_.play;
+  return {std::clamp(p.x, t.fieldMin.x, t.fieldMax.x), std::clamp(p.y, t.fieldMin.y, t.fieldMax.y)};
+}
+
+float Steering::Hazard::Distance(Vec2 p, float t) const {
+  Vec2 c = pos + vel * t;
+  float ca = cosA, sa = sinA;
+  if (turning) {
+    // A beam swings about its root: move its middle round it.
+    float a = spin * t;
+    c = pivot + Turn(pos - pivot, CosDeg(a), SinDeg(a));
+    ca = CosDeg(angle + a);
+    sa = SinDeg(angle + a);
+  }
+  Vec2 d = p - c;
+  if (round) return Len(d) - half.x;
+  Vec2 local{ca * d.x + sa * d.y, -sa * d.x + ca * d.y};
+  float qx = std::max(std::fabs(local.x) - half.x, 0.f), qy = std::max(std::fabs(local.y) - half.y, 0.f);
+  return std::sqrt(qx * qx + qy * qy);
+}
+
+void Steering::Gather(Vec2 ship, const std::vector<Tracked>& things, bool shielded) {
+  const PlayTuning& t = config_.play;
+  hazards_.clear();
+  items_.clear();
+  for (const Tracked& tr : things) {
+    const Seen& s = tr.seen;
+    const PictureRule& rule = config_.pictures[static_cast<size_t>(s.rule)];
+    if (s.kind == Kind::Pickup) {
+      items_.push_back({s.pos, tr.vel, std::max(s.half.x, s.half.y) + t.shipRadius + t.itemReach, rule.value});
+      continue;
+    }
+    // The laser ship's beam switches on without warning: the strip below it is feared.
+    if (s.kind == Kind::Enemy && rule.column.y > 0) {
+      Hazard col;
+      col.pos = {s.pos.x, s.pos.y - s.half.y - rule.column.y * 0.5f};
+      col.vel = tr.vel;
+      col.half = {rule.column.x, rule.column.y * 0.5f};
+      col.weight = t.weights.column;
+      col.margin = t.margins.column;
+      hazards_.push_back(col);
+    }
+    float weight = 0, margin = 0;
+    switch (s.kind) {
+      case Kind::Enemy: weight = t.weights.enemy, margin = t.margins.enemy; break;
+      case Kind::Boss: weight = t.weights.boss, margin = t.margins.boss; break;
+      case Kind::Bullet: weight = t.weights.bullet, margin = t.margins.bullet; break;
+      case Kind::Beam: weight = t.weights.beam, margin = t.margins.beam; break;
+      default: continue;
+    }
+    // The shield takes ships and bullets; beams go through it.
+    if (shielded && s.kind != Kind::Beam) continue;
+    Hazard h;
+    h.pos = s.pos;
+    h.vel = tr.vel;
+    h.half = s.half;
+    h.angle = s.angle;
+    h.cosA = CosDeg(s.angle);
+    h.sinA = SinDeg(s.angle);
+    h.round = rule.round;
+    h.bombable = rule.bombClears;
+    h.weight = weight;
+    h.margin = margin;
+    if (s.kind == Kind::Beam && std::fabs(tr.spin) > 2) {
+      h.turning = true;
+      h.spin = tr.spin;
+      Vec2 axis{-h.sinA * s.half.y, h.cosA * s.half.y};
+      h.pivot = (s.pos + axis).y >= (s.pos - axis).y ? s.pos + axis : s.pos - axis;
+    }
+    float size = std::max(h.half.x, h.half.y) * (h.turning ? 2 : 1);
+    float reach = (t.maxSpeed + Len(h.vel)) * t.horizon + size + h.margin + t.shipRadius + 0.5f;
+    if (Len(h.pos - ship) <= reach) hazards_.push_back(h);
+  }
+}
+
+void Steering::Aim(Vec2 ship, const std::vector<Tracked>& things) {
+  const PlayTuning& t = config_.play;
+  float best = 1e9f;
+  int bestId = 0;
+  float bestX = 0;
+  for (const Tracked& tr : things) {
+    const Seen& s = tr.seen;
+    if (s.kind != Kind::Enemy && s.kind != Kind::Boss) continue;
+    const PictureRule& rule = config_.pictures[static_cast<size_t>(s.rule)];
+    if (rule.avoidAim) continue;
+    float above = s.pos.y - ship.y;
+    if (above < 0.5f || s.pos.y > t.fieldMax.y + 0.3f || std::fabs(s.pos.x) > 3.3f) continue;
+    float lead = s.pos.x + tr.vel.x * (above / t.shotSpeed);
+    float score = std::fabs(lead - ship.x) + 0.25f * above;
+    if (s.kind == Kind::Boss) score += 1.5f;
+    if (tr.id == aimId_) score -= 0.8f;
+    if (rule.bomber) score -= 100 + (t.fieldMax.y - s.pos.y);  // the lowest bomber first
+    if (score < best) {
+      best = score;
+      bestId = tr.id;
+      bestX = lead;
+    }
+  }
+  aiming_ = bestId != 0;
+  aimId_ = bestId;
+  aimX_ = std::clamp(bestX, t.fieldMin.x, t.fieldMax.x);
+}
+
+Steering::Cost Steering::Evaluate(Vec2 ship, Vec2 place, float safeFor) const {
+  const PlayTuning& t = config_.play;
+  Cost c;
+  Vec2 dir = place - ship;
+  float length = Len(dir);
+  Vec2 u = length > 1e-6f ? dir * (1.0f / length) : Vec2{0, 0};
+  const int steps = std::max(1, static_cast<int>(t.horizon / t.step + 0.5f));
+  Vec2 path[128];
+  float when[128];
+  const int n = std::min(steps, 128);
+  for (int k = 0; k < n; ++k) {
+    when[k] = (k + 1) * t.step;
+    path[k] = ship + u * std::min(t.maxSpeed * when[k], length);
+  }
+  for (const Hazard& h : hazards_) {
+    float worst = 0;
+    for (int k = 0; k < n; ++k) {
+      if (when[k] < safeFor - 0.1f) continue;  // the ship cannot be hurt yet
+      float d = h.Distance(path[k], when[k]) - t.shipRadius;
+      float pen = d < 0 ? 1.f : d < h.margin ? 0.4f * (1 - d / h.margin) * (1 - d / h.margin) : 0.f;
+      worst = std::max(worst, pen / (1 + when[k] / t.decay));
+    }
+    c.danger += h.weight * worst;
+    if (!h.bombable) c.fixedDanger += h.weight * worst;
+  }
+
+  float goal = t.homeWeight * std::fabs(place.y - t.homeY);
+  if (aiming_) goal += t.alignWeight * std::min(std::fabs(place.x - aimX_), t.alignCap);
+  float centre = (t.fieldMin.x + t.fieldMax.x) * 0.5f;
+  goal += t.wallWeight * std::max(0.f, std::fabs(place.x - centre) - t.wallX);
+  if (hasPrev_) goal += t.stickWeight * Len(place - prevTarget_);
+  goal += t.moveWeight * length;
+  for (const Item& it : items_) {
+    bool met = false;
+    for (int k = 0; k < n && !met; ++k) {
+      if (Len(path[k] - (it.pos + it.vel * when[k])) < it.reach) {
+        goal -= t.itemWeight * it.value * (1 - 0.5f * when[k] / t.horizon);
+        met = true;
+      }
+    }
+    if (!met) goal -= t.itemFarWeight * it.value / (1 + Len(place - (it.pos + it.vel * t.horizon)));
+  }
+  c.total = c.danger + goal;
+  return c;
+}
+
+bool Steering::BomberDue(const std::vector<Tracked>& things, float safeFor) const {
+  const PlayTuning& t = config_.play;
+  if (safeFor > t.bomberLead) return false;
+  for (const Tracked& tr : things) {
+    if (tr.seen.kind != Kind::Enemy || !config_.pictures[static_cast<size_t>(tr.seen.rule)].bomber) continue;
+    float y = tr.seen.pos.y;
+    if (y > t.bomberLine - 1 && y + std::min(tr.vel.y, 0.f) * t.bomberLead <= t.bomberLine + 0.05f) return true;
+  }
+  return false;
+}
+
+SteerChoice Steering::Choose(Vec2 ship, const std::vector<Tracked>& things, bool shielded, float safeFor, int hits,
+                             float dt) {
+  const PlayTuning& t = config_.play;
+  sinceBomb_ += dt;
+  Gather(ship, things, shielded);
+  Aim(ship, things);
+
+  std::vector<Vec2> places;
+  places.push_back(ship);
+  for (int i = 0; i < t.directions; ++i) {
+    float deg = 360.0f * static_cast<float>(i) / static_cast<float>(t.directions);
+    Vec2 u{CosDeg(deg), SinDeg(deg)};
+    for (float r : t.radii) places.push_back(Clamp(ship + u * r));
+  }
+  if (aiming_) places.push_back(Clamp({aimX_, t.homeY}));
+  for (const Item& it : items_) places.push_back(Clamp(it.pos));
+  if (hasPrev_) places.push_back(prevTarget_);
+
+  SteerChoice choice;
+  Cost best;
+  float fixedBest = 1e9f;
+  for (size_t i = 0; i < places.size(); ++i) {
+    Cost c = Evaluate(ship, places[i], safeFor);
+    fixedBest = std::min(fixedBest, c.fixedDanger);
+    if (i == 0 || c.total < best.total) {
+      best = c;
+      choice.target = places[i];
+    }
+  }
+  choice.danger = best.danger;
+  choice.aimId = aimId_;
+  prevTarget_ = choice.target;
+  hasPrev_ = true;
+
+  Vec2 d = choice.target - ship;
+  float length = Len(d);
+  if (length > 1e-6f && dt > 0) choice.velocity = d * (std::min(t.maxSpeed, length / dt) / length);
+
+  // Bombs come back with every life: spend one rather than be hit.
+  float limit = t.bombDanger * std::max(0.4f, 1 - static_cast<float>(hits) / 25);
+  bool cornered = best.danger >= limit && fixedBest < limit * 0.5f;
+  choice.bomb = sinceBomb_ >= t.bombCooldown && (cornered || BomberDue(things, safeFor));
+  return choice;
+}
+
+}  // namespace sv::autoplay

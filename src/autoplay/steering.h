@@ -1,0 +1,69 @@
+// Where the ship should go next. From the ship, a fan of places within reach
+// is tried: the ship is flown there at the thumb's top speed along a straight
+// line and held, and every danger seen is moved on along its track for a
+// short while. A place costs the danger met on the way (sooner counts more)
+// and gains for lining up under an enemy to shoot it, for pick-ups collected
+// on the way, for staying low in the field and away from its sides. The
+// cheapest place wins. When every place is dangerous and the bomb would clear
+// what makes it so, or a bomber is about to go off, the bomb is asked for.
+#pragma once
+#include <vector>
+
+#include "autoplay/autoplay_config.h"
+#include "autoplay/tracker.h"
+
+namespace sv::autoplay {
+
+struct SteerChoice {
+  Vec2 target;    // the place chosen, world units
+  Vec2 velocity;  // the ship's speed towards it this frame
+  float danger = 0;
+  bool bomb = false;
+  int aimId = 0;  // the track lined up under, 0 for none
+};
+
+class Steering {
+ public:
+  explicit Steering(const AutoplayConfig& config) : config_(config) {}
+  // `ship` is where the ship is now; `safeFor` the seconds it still cannot be
+  // hurt; `hits` the bullets it has taken this life.
+  SteerChoice Choose(Vec2 ship, const std::vector<Tracked>& things, bool shielded, float safeFor, int hits, float dt);
+  void Bombed() { sinceBomb_ = 0; }
+  void Reset();
+
+ private:
+  struct Hazard {
+    Vec2 pos, vel, half;
+    float cosA = 1, sinA = 0;
+    float angle = 0, spin = 0;
+    Vec2 pivot;
+    bool round = false, turning = false, bombable = false;
+    float weight = 0, margin = 0;
+    float Distance(Vec2 p, float t) const;
+  };
+  struct Item {
+    Vec2 pos, vel;
+    float reach = 0, value = 0;
+  };
+  struct Cost {
+    float danger = 0, fixedDanger = 0, total = 0;
+  };
+
+  void Gather(Vec2 ship, const std::vector<Tracked>& things, bool shielded);
+  void Aim(Vec2 ship, const std::vector<Tracked>& things);
+  Cost Evaluate(Vec2 ship, Vec2 place, float safeFor) const;
+  Vec2 Clamp(Vec2 p) const;
+  bool BomberDue(const std::vector<Tracked>& things, float safeFor) const;
+
+  const AutoplayConfig& config_;
+  std::vector<Hazard> hazards_;
+  std::vector<Item> items_;
+  bool aiming_ = false;
+  float aimX_ = 0;
+  int aimId_ = 0;
+  bool hasPrev_ = false;
+  Vec2 prevTarget_;
+  float sinceBomb_ = 1e9f;
+};
+
+}  // namespace sv::autoplay
