@@ -141,7 +141,7 @@ PerDanger ReadPerDanger(const json& j, const char* key, PerDanger d, const std::
 
 PlayTuning ReadPlay(const json& j) {
   const std::string w = "play";
-  CheckKeys(j, {"maxSpeed", "horizon", "step", "decay", "radii", "directions", "shipRadius", "weights", "margins",
+  CheckKeys(j, {"maxSpeed", "horizon", "step", "decay", "exposure", "radii", "directions", "shipRadius", "weights", "margins",
                 "homeY", "homeWeight", "alignWeight", "alignCap", "shotSpeed", "itemWeight", "itemReach",
                 "itemFarWeight", "wallX", "wallWeight", "stickWeight", "moveWeight", "bomberLine", "bomberLead",
                 "bombDanger", "bombCooldown", "bombHold", "safeWindow", "historySeconds", "trackGate",
@@ -152,6 +152,7 @@ PlayTuning ReadPlay(const json& j) {
   p.horizon = Num(j, "horizon", p.horizon, w);
   p.step = Num(j, "step", p.step, w);
   p.decay = Num(j, "decay", p.decay, w);
+  p.exposure = Num(j, "exposure", p.exposure, w);
   if (j.contains("radii")) {
     Need(j["radii"].is_array() && !j["radii"].empty(), "radii in play must be a list of distances");
     p.radii.clear();

@@ -56,6 +56,7 @@ struct PlayTuning {
   float horizon = 0.8f;      // seconds looked ahead
   float step = 0.05f;        // seconds between looks along a path
   float decay = 0.35f;       // later danger counts less: 1 / (1 + t / decay)
+  float exposure = 1;        // time spent in a danger, against its worst moment
   std::vector<float> radii{0.35f, 0.8f, 1.5f, 2.5f, 4.0f};
   int directions = 16;
   float shipRadius = 0.28f;
@@ -67,13 +68,13 @@ struct PlayTuning {
   float alignCap = 3;
   float shotSpeed = 12.5f;
   float itemWeight = 4;
-  float itemReach = 0.45f;
+  float itemReach = 0.22f;  // a pick-up is taken this much beyond its edge (the ship's half width)
   float itemFarWeight = 1.5f;
   float wallX = 2.0f, wallWeight = 3;
   float stickWeight = 0.5f, moveWeight = 0.3f;
   float bomberLine = -3;     // the height at which a bomber goes off
   float bomberLead = 0.35f;  // seconds ahead a bomber's arrival is foreseen
-  float bombDanger = 60;     // unavoidable danger that calls for the bomb
+  float bombDanger = 25;     // unavoidable danger that calls for the bomb
   float bombCooldown = 1.2f;
   float bombHold = 0.05f;
   float safeWindow = 3;      // seconds a new ship is half transparent and cannot be hurt

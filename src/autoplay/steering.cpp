@@ -50,7 +50,7 @@ void Steering::Gather(Vec2 ship, const std::vector<Tracked>& things, bool shield
     const Seen& s = tr.seen;
     const PictureRule& rule = config_.pictures[static_cast<size_t>(s.rule)];
     if (s.kind == Kind::Pickup) {
-      items_.push_back({s.pos, tr.vel, std::max(s.half.x, s.half.y) + t.shipRadius + t.itemReach, rule.value});
+      items_.push_back({s.pos, tr.vel, std::max(s.half.x, s.half.y) + t.itemReach, rule.value});
       continue;
     }
     // The laser ship's beam switches on without warning: the strip below it is feared.
@@ -138,16 +138,21 @@ Steering::Cost Steering::Evaluate(Vec2 ship, Vec2 place, float safeFor) const {
     when[k] = (k + 1) * t.step;
     path[k] = ship + u * std::min(t.maxSpeed * when[k], length);
   }
+  // A danger costs its worst moment on the way, and the time spent in it
+  // (so that leaving a beam's strip soon is better than late).
   for (const Hazard& h : hazards_) {
-    float worst = 0;
+    float worst = 0, exposure = 0;
     for (int k = 0; k < n; ++k) {
       if (when[k] < safeFor - 0.1f) continue;  // the ship cannot be hurt yet
       float d = h.Distance(path[k], when[k]) - t.shipRadius;
       float pen = d < 0 ? 1.f : d < h.margin ? 0.4f * (1 - d / h.margin) * (1 - d / h.margin) : 0.f;
-      worst = std::max(worst, pen / (1 + when[k] / t.decay));
+      pen /= 1 + when[k] / t.decay;
+      worst = std::max(worst, pen);
+      exposure += pen;
     }
-    c.danger += h.weight * worst;
-    if (!h.bombable) c.fixedDanger += h.weight * worst;
+    float cost = h.weight * (worst + t.exposure * exposure / static_cast<float>(n));
+    c.danger += cost;
+    if (!h.bombable) c.fixedDanger += cost;
   }
 
   float goal = t.homeWeight * std::fabs(place.y - t.homeY);
