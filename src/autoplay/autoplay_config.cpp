@@ -82,7 +82,9 @@ Kind KindNamed(const std::string& name, const std::string& where) {
 }
 
 PictureRule ReadPicture(const json& j, const std::string& where) {
-  CheckKeys(j, {"kind", "names", "hitbox", "round", "bombClears", "bomber", "avoidAim", "column", "value"}, where);
+  CheckKeys(j, {"kind", "names", "hitbox", "round", "bombClears", "bomber", "avoidAim", "column", "aimOffset", "sway",
+                "value"},
+            where);
   PictureRule r;
   Need(j.contains("kind") && j["kind"].is_string(), where + " needs a kind");
   r.kind = KindNamed(j["kind"].get<std::string>(), where);
@@ -94,6 +96,9 @@ PictureRule ReadPicture(const json& j, const std::string& where) {
   r.bomber = Flag(j, "bomber", where);
   r.avoidAim = Flag(j, "avoidAim", where);
   r.column = Pair(j, "column", r.column, where);
+  r.aimOffset = Num(j, "aimOffset", 0, where);
+  r.sway = Pair(j, "sway", r.sway, where);
+  Need(r.sway.x <= r.sway.y, "sway in " + where + " must run from left to right");
   r.value = Num(j, "value", 0, where);
   return r;
 }
@@ -144,7 +149,7 @@ PlayTuning ReadPlay(const json& j) {
   CheckKeys(j, {"maxSpeed", "horizon", "step", "decay", "exposure", "radii", "directions", "shipRadius", "weights", "margins",
                 "homeY", "homeWeight", "alignWeight", "alignCap", "shotSpeed", "itemWeight", "itemReach",
                 "itemFarWeight", "wallX", "wallWeight", "stickWeight", "moveWeight", "bomberLine", "bomberLead",
-                "bombDanger", "bombCooldown", "bombHold", "safeWindow", "historySeconds", "trackGate",
+                "bombDanger", "bombCooldown", "bombReserve", "bombHold", "safeWindow", "historySeconds", "trackGate",
                 "gripOffsetY", "regripShift", "edgeMargin", "fieldMin", "fieldMax"},
             w);
   PlayTuning p;
@@ -181,6 +186,7 @@ PlayTuning ReadPlay(const json& j) {
   p.bomberLead = Num(j, "bomberLead", p.bomberLead, w);
   p.bombDanger = Num(j, "bombDanger", p.bombDanger, w);
   p.bombCooldown = Num(j, "bombCooldown", p.bombCooldown, w);
+  p.bombReserve = static_cast<int>(Num(j, "bombReserve", static_cast<float>(p.bombReserve), w));
   p.bombHold = Num(j, "bombHold", p.bombHold, w);
   p.safeWindow = Num(j, "safeWindow", p.safeWindow, w);
   p.historySeconds = Num(j, "historySeconds", p.historySeconds, w);
@@ -214,12 +220,13 @@ bool UiMatch::Matches(bool isText, std::string_view label) const {
 std::optional<AutoplayConfig> ParseAutoplayConfig(std::string_view text, std::string& error) {
   try {
     json j = json::parse(text);
-    CheckKeys(j, {"pictures", "bombButton", "covers", "avoid", "panels", "minAlpha", "play"}, "the file");
+    CheckKeys(j, {"pictures", "bombButton", "bombIcon", "covers", "avoid", "panels", "minAlpha", "play"}, "the file");
     AutoplayConfig c;
     Need(j.contains("pictures") && j["pictures"].is_array(), "pictures must be a list");
     for (size_t i = 0; i < j["pictures"].size(); ++i)
       c.pictures.push_back(ReadPicture(j["pictures"][i], "pictures[" + std::to_string(i) + "]"));
     c.bombButton = Text(j, "bombButton", "the file");
+    c.bombIcon = Text(j, "bombIcon", "the file");
     c.covers = Texts(j, "covers", "the file");
     c.avoid = Texts(j, "avoid", "the file");
     if (j.contains("panels")) {

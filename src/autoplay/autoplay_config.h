@@ -25,6 +25,8 @@ struct PictureRule {
   bool bomber = false;    // blows the ship up wherever it is once it gets this low: shoot it first
   bool avoidAim = false;  // never line up under it (its beam comes without warning)
   Vec2 column{0, 0};      // half width and length of the strip below it that its beam covers
+  float aimOffset = 0;    // lined up this far to one side of its middle (off its beam's strip)
+  Vec2 sway{-1e9f, 1e9f}; // the x it is never seen to move beyond (a boss's sway)
   float value = 0;        // how much a pick-up is worth going for
   bool Matches(std::string_view picture) const;
 };
@@ -76,6 +78,7 @@ struct PlayTuning {
   float bomberLead = 0.35f;  // seconds ahead a bomber's arrival is foreseen
   float bombDanger = 25;     // unavoidable danger that calls for the bomb
   float bombCooldown = 1.2f;
+  int bombReserve = 1;       // bombs kept for bombers: below it a corner must be twice as bad
   float bombHold = 0.05f;
   float safeWindow = 3;      // seconds a new ship is half transparent and cannot be hurt
   float historySeconds = 0.1f;  // velocities are measured over this much time
@@ -89,6 +92,7 @@ struct PlayTuning {
 struct AutoplayConfig {
   std::vector<PictureRule> pictures;
   std::string bombButton;            // picture of the bomb button
+  std::string bombIcon;              // picture of the HUD's bombs in stock, one each
   std::vector<std::string> covers;   // pictures that hide everything drawn below them
   std::vector<std::string> avoid;    // pictures of controls the thumb must not rest on
   std::vector<PanelRule> panels;

@@ -102,12 +102,13 @@ void Autoplayer::Play(const DrawList& list, float dt) {
     finger_.Frame(dt);
     return;
   }
+  choice_ = SteerChoice{};
   if (panels_.panelUp() || sight_.covered || !sight_.shipSeen) {
     finger_.Lift();
     steering_.Reset();
     return;
   }
-  choice_ = steering_.Choose(sight_.ship.pos, things, sight_.shielded, safeFor_, hits_, dt);
+  choice_ = steering_.Choose({sight_.ship.pos, sight_.shielded, safeFor_, hits_, sight_.bombs}, things, dt);
   if (choice_.bomb) {
     for (const SeenUI& u : sight_.ui) {
       if (u.isText || u.label != config_.bombButton) continue;

@@ -63,6 +63,18 @@ Sight Look(const DrawList& list, PictureKinds& kinds, const AutoplayConfig& conf
     }
     s.things.push_back(seen);
   }
+  // A beam is drawn as a bright core inside a wider glow: the core is what hurts.
+  std::vector<bool> glow(s.things.size(), false);
+  for (size_t i = 0; i < s.things.size(); ++i)
+    for (size_t j = 0; j < s.things.size() && !glow[i]; ++j) {
+      const Seen &a = s.things[i], &b = s.things[j];
+      glow[i] = i != j && a.kind == Kind::Beam && b.kind == Kind::Beam && std::fabs(a.pos.x - b.pos.x) < 0.05f &&
+                std::fabs(a.pos.y - b.pos.y) < 0.05f && std::fabs(a.angle - b.angle) < 1 && b.half.x < a.half.x;
+    }
+  size_t kept = 0;
+  for (size_t i = 0; i < s.things.size(); ++i)
+    if (!glow[i]) s.things[kept++] = s.things[i];
+  s.things.resize(kept);
 
   // A cover (the advert card) hides what is drawn below its layer.
   int coverLayer = -(1 << 30);
@@ -84,6 +96,7 @@ Sight Look(const DrawList& list, PictureKinds& kinds, const AutoplayConfig& conf
     seen.size = u.size;
     seen.alpha = u.color.a;
     seen.layer = u.layer;
+    if (!seen.isText && seen.label == config.bombIcon) ++s.bombs;
     s.ui.push_back(std::move(seen));
   }
   return s;

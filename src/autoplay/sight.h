@@ -35,6 +35,7 @@ struct Sight {
   bool shipFlash = false;  // the ship shows its hit picture
   bool shielded = false;
   bool covered = false;      // something (the advert card) is drawn over the game
+  int bombs = 0;             // bombs in stock, as the HUD shows them
   std::vector<Seen> things;  // everything else that matters, in draw order
   std::vector<SeenUI> ui;    // canvas elements shown now and not covered, in draw order
   Vec3 camera;

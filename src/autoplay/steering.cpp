@@ -27,6 +27,7 @@ Vec2 Steering::Clamp(Vec2 p) const {
 
 float Steering::Hazard::Distance(Vec2 p, float t) const {
   Vec2 c = pos + vel * t;
+  c.x = std::clamp(c.x, swayLo, swayHi);
   float ca = cosA, sa = sinA;
   if (turning) {
     // A beam swings about its root: move its middle round it.
@@ -53,14 +54,16 @@ void Steering::Gather(Vec2 ship, const std::vector<Tracked>& things, bool shield
       items_.push_back({s.pos, tr.vel, std::max(s.half.x, s.half.y) + t.itemReach, rule.value});
       continue;
     }
-    // The laser ship's beam switches on without warning: the strip below it is feared.
-    if (s.kind == Kind::Enemy && rule.column.y > 0) {
+    // Beams switch on without warning: the strip below a laser ship or a boss is feared.
+    if ((s.kind == Kind::Enemy || s.kind == Kind::Boss) && rule.column.y > 0) {
       Hazard col;
       col.pos = {s.pos.x, s.pos.y - s.half.y - rule.column.y * 0.5f};
       col.vel = tr.vel;
       col.half = {rule.column.x, rule.column.y * 0.5f};
       col.weight = t.weights.column;
       col.margin = t.margins.column;
+      col.swayLo = std::min(s.pos.x, rule.sway.x);
+      col.swayHi = std::max(s.pos.x, rule.sway.y);
       hazards_.push_back(col);
     }
     float weight = 0, margin = 0;
@@ -84,9 +87,13 @@ void Steering::Gather(Vec2 ship, const std::vector<Tracked>& things, bool shield
     h.bombable = rule.bombClears;
     h.weight = weight;
     h.margin = margin;
+    h.swayLo = std::min(s.pos.x, rule.sway.x);
+    h.swayHi = std::max(s.pos.x, rule.sway.y);
     if (s.kind == Kind::Beam && std::fabs(tr.spin) > 2) {
       h.turning = true;
       h.spin = tr.spin;
+      h.swayLo = -1e9f;  // a turning beam's middle swings round its root, wherever that is
+      h.swayHi = 1e9f;
       Vec2 axis{-h.sinA * s.half.y, h.cosA * s.half.y};
       h.pivot = (s.pos + axis).y >= (s.pos - axis).y ? s.pos + axis : s.pos - axis;
     }
@@ -109,6 +116,12 @@ void Steering::Aim(Vec2 ship, const std::vector<Tracked>& things) {
     float above = s.pos.y - ship.y;
     if (above < 0.5f || s.pos.y > t.fieldMax.y + 0.3f || std::fabs(s.pos.x) > 3.3f) continue;
     float lead = s.pos.x + tr.vel.x * (above / t.shotSpeed);
+    if (rule.aimOffset > 0) {
+      // Off to the side nearer the ship, unless that side is out of the field.
+      float side = ship.x >= lead ? 1.f : -1.f;
+      float x = lead + side * rule.aimOffset;
+      lead = x < t.fieldMin.x || x > t.fieldMax.x ? lead - side * rule.aimOffset : x;
+    }
     float score = std::fabs(lead - ship.x) + 0.25f * above;
     if (s.kind == Kind::Boss) score += 1.5f;
     if (tr.id == aimId_) score -= 0.8f;
@@ -186,11 +199,12 @@ bool Steering::BomberDue(const std::vector<Tracked>& things, float safeFor) cons
   return false;
 }
 
-SteerChoice Steering::Choose(Vec2 ship, const std::vector<Tracked>& things, bool shielded, float safeFor, int hits,
-                             float dt) {
+SteerChoice Steering::Choose(const ShipState& state, const std::vector<Tracked>& things, float dt) {
   const PlayTuning& t = config_.play;
+  const Vec2 ship = state.pos;
+  const float safeFor = state.safeFor;
   sinceBomb_ += dt;
-  Gather(ship, things, shielded);
+  Gather(ship, things, state.shielded);
   Aim(ship, things);
 
   std::vector<Vec2> places;
@@ -225,7 +239,8 @@ SteerChoice Steering::Choose(Vec2 ship, const std::vector<Tracked>& things, bool
   if (length > 1e-6f && dt > 0) choice.velocity = d * (std::min(t.maxSpeed, length / dt) / length);
 
   // Bombs come back with every life: spend one rather than be hit.
-  float limit = t.bombDanger * std::max(0.4f, 1 - static_cast<float>(hits) / 25);
+  float limit = t.bombDanger * std::max(0.4f, 1 - static_cast<float>(state.hits) / 25);
+  if (state.bombs <= t.bombReserve) limit *= 2;
   bool cornered = best.danger >= limit && fixedBest < limit * 0.5f;
   choice.bomb = sinceBomb_ >= t.bombCooldown && (cornered || BomberDue(things, safeFor));
   return choice;

@@ -25,9 +25,15 @@ struct SteerChoice {
 class Steering {
  public:
   explicit Steering(const AutoplayConfig& config) : config_(config) {}
-  // `ship` is where the ship is now; `safeFor` the seconds it still cannot be
-  // hurt; `hits` the bullets it has taken this life.
-  SteerChoice Choose(Vec2 ship, const std::vector<Tracked>& things, bool shielded, float safeFor, int hits, float dt);
+  // What the player knows of the ship beyond the things around it.
+  struct ShipState {
+    Vec2 pos;
+    bool shielded = false;
+    float safeFor = 0;  // seconds it still cannot be hurt
+    int hits = 0;       // bullets taken this life
+    int bombs = 3;      // bombs in stock
+  };
+  SteerChoice Choose(const ShipState& ship, const std::vector<Tracked>& things, float dt);
   void Bombed() { sinceBomb_ = 0; }
   void Reset();
 
@@ -37,6 +43,7 @@ class Steering {
     float cosA = 1, sinA = 0;
     float angle = 0, spin = 0;
     Vec2 pivot;
+    float swayLo = -1e9f, swayHi = 1e9f;  // its middle is not foreseen beyond these x
     bool round = false, turning = false, bombable = false;
     float weight = 0, margin = 0;
     float Distance(Vec2 p, float t) const;

@@ -82,6 +82,26 @@ TEST(AutoplaySight, WhatHurtsIsSizedByPictureScaleAndTable) {
   EXPECT_FLOAT_EQ(s.things[0].half.y, drawn.y * 4 * rule.hitbox.y * 0.5f);
   EXPECT_FLOAT_EQ(s.things[0].angle, 30);
   EXPECT_FLOAT_EQ(s.ship.half.x, 0.25f) << "the ship hurts over half its picture's width";
+
+  // A boss's beam: a core inside a wide faint glow of the same picture. Only the core hurts.
+  FakeScreen glowing;
+  glowing.Sprite("beam_yellow", {1, 0}, 0, {2.8f, 2.6f}, 0.3f).Sprite("beam_yellow", {1, 0}, 0, {1.1f, 2.6f});
+  s = sv::autoplay::Look(glowing.list(), kinds, config);
+  ASSERT_EQ(s.things.size(), 1u);
+  EXPECT_FLOAT_EQ(s.things[0].half.x, drawn.x * 1.1f * rule.hitbox.x * 0.5f);
+  // Two beams side by side are both seen.
+  glowing.Sprite("beam_yellow", {2, 0}, 0, {2.8f, 2.6f});
+  EXPECT_EQ(sv::autoplay::Look(glowing.list(), kinds, config).things.size(), 2u);
+}
+
+TEST(AutoplaySight, CountsTheBombsTheHudShows) {
+  const auto& config = ShippedAutoplayConfig();
+  PictureKinds kinds(config);
+  for (int shown = 0; shown <= 3; ++shown) {
+    FakeScreen hud;
+    for (int i = 0; i < 3; ++i) hud.Image("icon_bomb", {-237.f + 54 * i, 396}, {48, 48}, 0, i < shown ? 1.f : 0.f);
+    EXPECT_EQ(sv::autoplay::Look(hud.list(), kinds, config).bombs, shown) << "spent bombs' icons are hidden";
+  }
 }
 
 TEST(AutoplaySight, TheAdvertCardHidesThePanelUnderIt) {

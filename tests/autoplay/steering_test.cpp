@@ -58,7 +58,7 @@ struct World {
   std::vector<float> Run(float seconds) {
     std::vector<float> closest(things.size(), 1e9f);
     for (float t = 0; t < seconds; t += kFrame) {
-      auto choice = steering.Choose(ship, things, false, 0, 0, kFrame);
+      auto choice = steering.Choose({ship}, things, kFrame);
       bombAsked = bombAsked || choice.bomb;
       aimId = choice.aimId;
       ship += choice.velocity * kFrame;
@@ -115,6 +115,14 @@ TEST(AutoplaySteering, LinesUpUnderAnEnemyAndCollectsPickups) {
   EXPECT_EQ(w.aimId, w.things[0].id);
   EXPECT_LT(w.ship.y, 0) << "from low in the field";
 
+  // A boss is shot from beside its middle, where its beam would come down.
+  World boss;
+  boss.ship = {-2, -3.3f};
+  boss.things = {Thing("boss_c", {0, 4.5f}, {0, 0})};
+  boss.Run(2);
+  EXPECT_GT(std::fabs(boss.ship.x), 0.5f) << "off the beam's strip";
+  EXPECT_LT(std::fabs(boss.ship.x), 1.3f) << "still under the boss";
+
   World item;
   item.things = {Thing("item_power", {-1.5f, -1}, {0, -1})};
   std::vector<float> closest = item.Run(1.5f);
@@ -151,27 +159,32 @@ TEST(AutoplaySteering, AsksForTheBombOnlyWhenItHelps) {
     const char* what;
     std::vector<Tracked> things;
     float safeFor;
+    int bombs;
     bool bomb;
   };
   std::vector<Case> cases = {
-      {"closed in by a ring of bullets", ring("bullet_boss_b", 1.2f, 3), 0, true},
-      {"closed in by enemy ships", ring("enemy_s", 1.4f, 3), 0, true},
-      {"the same ring while the ship still cannot be hurt", ring("bullet_boss_b", 1.2f, 3), 3, false},
-      {"a bomber about to go off", {Thing("enemy_q", {2, -2.6f}, {0, -3})}, 0, true},
-      {"a bomber still high up", {Thing("enemy_q", {2, 1}, {0, -3})}, 0, false},
-      {"nothing near", {Thing("enemy_l", {2, 4}, {0, -1})}, 0, false},
+      {"closed in by a ring of bullets", ring("bullet_boss_b", 1.2f, 3), 0, 3, true},
+      {"closed in by enemy ships", ring("enemy_s", 1.4f, 3), 0, 3, true},
+      {"the same ring while the ship still cannot be hurt", ring("bullet_boss_b", 1.2f, 3), 3, 3, false},
+      {"a few bullets with the last bomb kept for bombers", ring("bullet_boss_b", 1.2f, 3), 0, 1, false},
+      {"ships closing in, even with the last bomb", ring("enemy_s", 1.4f, 3), 0, 1, true},
+      {"a bomber about to go off", {Thing("enemy_q", {2, -2.6f}, {0, -3})}, 0, 3, true},
+      {"a bomber about to go off, with the last bomb", {Thing("enemy_q", {2, -2.6f}, {0, -3})}, 0, 1, true},
+      {"a bomber still high up", {Thing("enemy_q", {2, 1}, {0, -3})}, 0, 3, false},
+      {"nothing near", {Thing("enemy_l", {2, 4}, {0, -1})}, 0, 3, false},
   };
   // Beams that the bomb cannot clear: crossing at the ship.
-  Case beams{"caught between beams the bomb leaves", {}, 0, false};
+  Case beams{"caught between beams the bomb leaves", {}, 0, 3, false};
   for (float deg : {0.f, 45.f, 90.f, 135.f}) beams.things.push_back(Thing("beam_yellow", {0, -3.3f}, {0, 0}, deg, {1, 4}));
   cases.push_back(beams);
   for (Case& c : cases) {
     Steering s(ShippedAutoplayConfig());
-    auto choice = s.Choose({0, -3.3f}, c.things, false, c.safeFor, 0, kFrame);
+    Steering::ShipState ship{{0, -3.3f}, false, c.safeFor, 0, c.bombs};
+    auto choice = s.Choose(ship, c.things, kFrame);
     EXPECT_EQ(choice.bomb, c.bomb) << c.what << " (danger " << choice.danger << ")";
     if (c.bomb) {
       s.Bombed();
-      EXPECT_FALSE(s.Choose({0, -3.3f}, c.things, false, c.safeFor, 0, kFrame).bomb)
+      EXPECT_FALSE(s.Choose(ship, c.things, kFrame).bomb)
           << c.what << ": a second bomb right after the first is not asked for";
     }
   }
