@@ -119,7 +119,7 @@ std::vector<UiMatch> ReadMatches(const json& j, const char* key, const std::stri
 }
 
 PanelRule ReadPanel(const json& j, const std::string& where) {
-  CheckKeys(j, {"name", "tap", "when", "unless", "wait", "hold", "every"}, where);
+  CheckKeys(j, {"name", "tap", "when", "unless", "wait", "hold", "every", "tries"}, where);
   PanelRule r;
   r.name = Text(j, "name", where);
   Need(j.contains("tap"), where + " names nothing to tap");
@@ -131,6 +131,9 @@ PanelRule ReadPanel(const json& j, const std::string& where) {
   float every = Num(j, "every", 1, where);
   Need(every >= 1 && every == static_cast<float>(static_cast<int>(every)), "every in " + where + " must be a whole number from 1");
   r.every = static_cast<int>(every);
+  float tries = Num(j, "tries", 0, where);
+  Need(tries >= 0 && tries == static_cast<float>(static_cast<int>(tries)), "tries in " + where + " must be a whole number");
+  r.tries = static_cast<int>(tries);
   Need(r.wait >= 0 && r.hold > 0, "wait and hold in " + where + " must be times above 0");
   return r;
 }

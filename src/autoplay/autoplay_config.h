@@ -46,6 +46,7 @@ struct PanelRule {
   float wait = 0.5f;  // seconds the panel is looked at before the tap
   float hold = 0.1f;  // seconds the finger stays down
   int every = 1;      // taps only every n-th time the control is offered; the others fall through
+  int tries = 0;      // taps before an offer that stays is given up (and falls through); 0: no end
 };
 
 // A number for each kind of danger.

@@ -36,8 +36,12 @@ std::optional<PanelTap> PanelTaps::Decide(const Sight& sight, float dt) {
       st.offered = true;
       st.seenFor = 0;
       ++st.offers;
+      st.taps = 0;
       st.chosen = st.offers % rule.every == 0;
     }
+    // A control that does nothing however often it is tapped (an advert that
+    // never comes) is given up, and the next line has its turn.
+    if (rule.tries > 0 && st.taps >= rule.tries && st.sinceTap >= kRetap) st.chosen = false;
     panelUp_ = true;
     if (!st.chosen || tap) continue;  // passed over, or a line above taps first
     st.seenFor += dt;
@@ -47,6 +51,7 @@ std::optional<PanelTap> PanelTaps::Decide(const Sight& sight, float dt) {
     }
     st.seenFor = 0;
     st.sinceTap = 0;
+    ++st.taps;
     tap = PanelTap{target->center, rule.hold, static_cast<int>(i)};
   }
   if (tap && tap->rule < 0) return std::nullopt;

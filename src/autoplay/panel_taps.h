@@ -33,6 +33,7 @@ class PanelTaps {
     bool offered = false;   // the control showed on the last look
     bool chosen = false;    // this offer is taken
     int offers = 0;
+    int taps = 0;           // taps on this offer
     float seenFor = 0;      // seconds this offer has been looked at
     float sinceTap = 1e9f;  // seconds since this line last tapped
   };

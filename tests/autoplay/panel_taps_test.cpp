@@ -83,6 +83,23 @@ TEST_F(PanelTaps, TheAdvertIsWatchedOnEveryThirdOffer) {
   EXPECT_EQ(chosen, (std::vector<const char*>{"continue", "continue", "advert", "continue", "continue", "advert"}));
 }
 
+TEST_F(PanelTaps, AnAdvertButtonThatBringsNoAdvertIsGivenUp) {
+  const Vec2 advert = sv::UI::CanvasToScreen({30, -120}), cont = sv::UI::CanvasToScreen({0, -237});
+  FakeScreen empty;
+  for (int offer = 0; offer < 2; ++offer) {
+    Play(Results(true), 1.5f);
+    Play(empty, 0.5f);
+  }
+  sink_.events.clear();
+  // The third offer is taken, but no advert ever comes (none fills).
+  Play(Results(true), 6);
+  std::vector<Vec2> taps = Taps();
+  ASSERT_EQ(taps.size(), 3u);
+  EXPECT_EQ(taps[0], advert);
+  EXPECT_EQ(taps[1], advert) << "tapped again, in case the advert was still loading";
+  EXPECT_EQ(taps[2], cont) << "then the stage goes on without it";
+}
+
 TEST_F(PanelTaps, TheAdvertCardIsClosedOnlyOnceItMayBe) {
   auto card = [](const char* countdown, const char* closeLabel) {
     FakeScreen s = Results(true);
