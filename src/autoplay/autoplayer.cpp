@@ -94,6 +94,10 @@ void Autoplayer::Follow(float dt) {
 void Autoplayer::Play(const DrawList& list, float dt) {
   sight_ = Look(list, kinds_, config_);
   const std::vector<Tracked>& things = tracker_.Update(sight_.things, dt);
+  if (!cameraSeen_ || sight_.camera == lastCamera_) restCamera_ = sight_.camera;
+  const bool shaking = !(sight_.camera == restCamera_);
+  cameraSeen_ = true;
+  lastCamera_ = sight_.camera;
   Follow(dt);
   if (finger_.Frame(dt)) return;  // a tap under way has the thumb
   std::optional<PanelTap> tap = panels_.Decide(sight_, dt);
@@ -120,7 +124,9 @@ void Autoplayer::Play(const DrawList& list, float dt) {
   }
   float speed = std::sqrt(choice_.velocity.x * choice_.velocity.x + choice_.velocity.y * choice_.velocity.y);
   Vec2 heading = speed > 1e-6f ? choice_.velocity * (1.0f / speed) : Vec2{0, 0};
-  finger_.Steer(choice_.velocity * (dt * PixelsPerUnit()), GripPoint(heading), Safe());
+  // While the screen shakes a drag lands off by the shake: the thumb holds still.
+  Vec2 delta = shaking ? Vec2{0, 0} : choice_.velocity * (dt * PixelsPerUnit());
+  finger_.Steer(delta, GripPoint(heading), Safe());
 }
 
 std::unique_ptr<Autoplayer> MakeAutoplayer(PointerSink& sink, std::string& error) {

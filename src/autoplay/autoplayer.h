@@ -57,6 +57,8 @@ class Autoplayer {
   Sight sight_;
   SteerChoice choice_;
   bool shipWasSeen_ = false, flashWas_ = false;
+  bool cameraSeen_ = false;
+  Vec3 lastCamera_, restCamera_;  // where the camera stands when the screen does not shake
   float translucentFor_ = 0;
   float safeFor_ = 0;
   int hits_ = 0;

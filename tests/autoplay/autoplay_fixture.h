@@ -26,6 +26,10 @@ class FakeScreen {
                      float alpha = 1);
   FakeScreen& Image(const std::string& picture, sv::Vec2 canvas, sv::Vec2 size, int layer = 0, float alpha = 1);
   FakeScreen& Text(const std::string& text, sv::Vec2 canvas, sv::Vec2 size, int layer = 0, float alpha = 1);
+  FakeScreen& Camera(sv::Vec3 pos) {
+    list_.cameraPos = pos;
+    return *this;
+  }
   const sv::DrawList& list() const { return list_; }
   void Clear();
 

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   auto config = *sv::autoplay::LoadAutoplayConfig(resources + "/autoplay.json", error);
   constexpr float kFrame = 1.0f / 60.0f;
   std::deque<Look> recent;
-  int lastLife = -1, lastStage = -1, deaths = 0;
+  int lastLife = -1, lastStage = -1, deaths = 0, lastProtect = -1, hits = 0, allHits = 0;
   long frames = static_cast<long>(seconds * 60);
   for (long f = 0; f < frames && !sv::Application::quitRequested(); ++f) {
     player->Frame(f == 0 ? 0 : kFrame);
@@ -99,8 +99,13 @@ int main(int argc, char** argv) {
     sv::Engine::Frame(kFrame);
     GameManager* m = GameManager::instance.get();
     Player* p = m && m->player.get() ? m->player.get()->GetComponent<Player>() : nullptr;
+    if (p && lastProtect > p->protectCount && p->protectCount > 0) hits += lastProtect - p->protectCount;
+    lastProtect = p ? p->protectCount : -1;
     if (m && m->stage != lastStage) {
-      std::printf("%7.1f s  stage %d starts (life %d)\n", f / 60.0, m->stage + 1, p ? p->life : -1);
+      std::printf("%7.1f s  stage %d starts (life %d); %d bullet hits on the last stage\n", f / 60.0, m->stage + 1,
+                  p ? p->life : -1, hits);
+      allHits += hits;
+      hits = 0;
       lastStage = m->stage;
     }
     if (!p) {
@@ -132,6 +137,6 @@ int main(int argc, char** argv) {
     }
     lastLife = p->life;
   }
-  std::printf("lives lost: %d\n", deaths);
+  std::printf("lives lost: %d, bullet hits %d\n", deaths, allHits + hits);
   return 0;
 }
