@@ -82,7 +82,7 @@ Kind KindNamed(const std::string& name, const std::string& where) {
 }
 
 PictureRule ReadPicture(const json& j, const std::string& where) {
-  CheckKeys(j, {"kind", "names", "hitbox", "round", "bombClears", "bomber", "avoidAim", "column", "aimOffset", "sway",
+  CheckKeys(j, {"kind", "names", "hitbox", "round", "bombClears", "bomber", "avoidAim", "column", "beamCycle", "aimOffset", "sway",
                 "value"},
             where);
   PictureRule r;
@@ -96,6 +96,10 @@ PictureRule ReadPicture(const json& j, const std::string& where) {
   r.bomber = Flag(j, "bomber", where);
   r.avoidAim = Flag(j, "avoidAim", where);
   r.column = Pair(j, "column", r.column, where);
+  Vec2 cycle = Pair(j, "beamCycle", {0, 0}, where);
+  r.beamBelow = cycle.x;
+  r.beamOff = cycle.y;
+  Need(r.beamOff >= 0, "beamCycle in " + where + " needs a height and the seconds the beam stays off");
   r.aimOffset = Num(j, "aimOffset", 0, where);
   r.sway = Pair(j, "sway", r.sway, where);
   Need(r.sway.x <= r.sway.y, "sway in " + where + " must run from left to right");
@@ -223,7 +227,7 @@ bool UiMatch::Matches(bool isText, std::string_view label) const {
 std::optional<AutoplayConfig> ParseAutoplayConfig(std::string_view text, std::string& error) {
   try {
     json j = json::parse(text);
-    CheckKeys(j, {"pictures", "bombButton", "bombIcon", "covers", "avoid", "panels", "minAlpha", "play"}, "the file");
+    CheckKeys(j, {"pictures", "bombButton", "bombIcon", "covers", "avoid", "flashSuffix", "panels", "minAlpha", "play"}, "the file");
     AutoplayConfig c;
     Need(j.contains("pictures") && j["pictures"].is_array(), "pictures must be a list");
     for (size_t i = 0; i < j["pictures"].size(); ++i)
@@ -232,6 +236,7 @@ std::optional<AutoplayConfig> ParseAutoplayConfig(std::string_view text, std::st
     c.bombIcon = Text(j, "bombIcon", "the file");
     c.covers = Texts(j, "covers", "the file");
     c.avoid = Texts(j, "avoid", "the file");
+    c.flashSuffix = Text(j, "flashSuffix", "the file");
     if (j.contains("panels")) {
       Need(j["panels"].is_array(), "panels must be a list");
       for (size_t i = 0; i < j["panels"].size(); ++i)

@@ -25,6 +25,9 @@ struct PictureRule {
   bool bomber = false;    // blows the ship up wherever it is once it gets this low: shoot it first
   bool avoidAim = false;  // never line up under it (its beam comes without warning)
   Vec2 column{0, 0};      // half width and length of the strip below it that its beam covers
+  // Its beam's clock, as watched: it runs only below `beamBelow`, the beam
+  // staying off `beamOff` seconds, then on. 0: nothing known of it.
+  float beamBelow = 0, beamOff = 0;
   float aimOffset = 0;    // lined up this far to one side of its middle (off its beam's strip)
   Vec2 sway{-1e9f, 1e9f}; // the x it is never seen to move beyond (a boss's sway)
   float value = 0;        // how much a pick-up is worth going for
@@ -96,6 +99,7 @@ struct AutoplayConfig {
   std::string bombIcon;              // picture of the HUD's bombs in stock, one each
   std::vector<std::string> covers;   // pictures that hide everything drawn below them
   std::vector<std::string> avoid;    // pictures of controls the thumb must not rest on
+  std::string flashSuffix;           // a picture's hit flash is its name with this after it
   std::vector<PanelRule> panels;
   float minAlpha = 0.5f;             // fainter than this is not yet (or no longer) shown
   PlayTuning play;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera.h"
 #include "platform/sprite.h"
 
 namespace sv::autoplay {
@@ -35,6 +36,22 @@ int PictureKinds::RuleOf(SpriteId id) {
   return rule;
 }
 
+int PictureKinds::LookOf(SpriteId id) {
+  if (id < 0) return -1;
+  if (static_cast<size_t>(id) >= lookById_.size()) lookById_.resize(static_cast<size_t>(id) + 1, -2);
+  int& look = lookById_[static_cast<size_t>(id)];
+  if (look == -2) {
+    std::string name = PictureName(id);
+    const std::string& suffix = config_.flashSuffix;
+    if (!suffix.empty() && name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      name.resize(name.size() - suffix.size());
+    auto it = std::find(looks_.begin(), looks_.end(), name);
+    look = static_cast<int>(it - looks_.begin());
+    if (it == looks_.end()) looks_.push_back(name);
+  }
+  return look;
+}
+
 Sight Look(const DrawList& list, PictureKinds& kinds, const AutoplayConfig& config) {
   Sight s;
   s.camera = list.cameraPos;
@@ -46,7 +63,12 @@ Sight Look(const DrawList& list, PictureKinds& kinds, const AutoplayConfig& conf
     if (r.kind == Kind::Ignore) continue;
     const SpriteImage* img = Sprites::Get(d.sprite);
     Vec2 size = img ? img->worldSize() : Vec2{1, 1};
-    Seen seen{r.kind, rule, d.position.xy(),
+    // Only what is on the screen is seen (the list holds what is off it too).
+    float reach = 0.5f * std::max(std::fabs(size.x * d.scale.x), std::fabs(size.y * d.scale.y));
+    if (std::fabs(d.position.x - list.cameraPos.x) - reach > list.orthoSize * Screen::kAspect ||
+        std::fabs(d.position.y - list.cameraPos.y) - reach > list.orthoSize)
+      continue;
+    Seen seen{r.kind, rule, kinds.LookOf(d.sprite), d.position.xy(),
               {std::fabs(size.x * d.scale.x) * r.hitbox.x * 0.5f, std::fabs(size.y * d.scale.y) * r.hitbox.y * 0.5f},
               d.angle, d.color.a};
     if (r.kind == Kind::Ship) {

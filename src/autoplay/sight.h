@@ -14,6 +14,7 @@ namespace sv::autoplay {
 struct Seen {
   Kind kind = Kind::Ignore;
   int rule = -1;     // the picture table's line that named it
+  int look = -1;     // which picture, the same for its hit flash
   Vec2 pos;          // world units
   Vec2 half;         // half extents of the part that hurts, world units, before turning
   float angle = 0;   // degrees
@@ -49,10 +50,15 @@ class PictureKinds {
   explicit PictureKinds(const AutoplayConfig& config) : config_(config) {}
   // The table's line for a picture, or -1 when the picture is not in it.
   int RuleOf(SpriteId id);
+  // A number for the picture's look: a picture and its hit flash (its name
+  // with the flash suffix) share one.
+  int LookOf(SpriteId id);
 
  private:
   const AutoplayConfig& config_;
   std::vector<int> byId_;  // -2: not looked up yet
+  std::vector<int> lookById_;
+  std::vector<std::string> looks_;
 };
 
 Sight Look(const DrawList& list, PictureKinds& kinds, const AutoplayConfig& config);

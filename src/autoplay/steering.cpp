@@ -17,6 +17,7 @@ Vec2 Turn(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y *
 void Steering::Reset() {
   hasPrev_ = false;
   aimId_ = 0;
+  aimSide_ = 0;
   aiming_ = false;
 }
 
@@ -43,6 +44,114 @@ float Steering::Hazard::Distance(Vec2 p, float t) const {
   return std::sqrt(qx * qx + qy * qy);
 }
 
+namespace {
+constexpr float kRootNear = 0.4f;  // a beam's end this near a remembered root is that beam
+constexpr size_t kRootsKept = 64;
+constexpr float kClockGuard = 0.25f;  // a beam's clock is trusted to within this
+
+// The two ends of a beam along its length.
+void Ends(const Seen& b, Vec2& a, Vec2& c) {
+  Vec2 axis{-SinDeg(b.angle) * b.half.y, CosDeg(b.angle) * b.half.y};
+  a = b.pos + axis;
+  c = b.pos - axis;
+}
+
+bool Inside(const Seen& box, Vec2 p, float pad) {
+  return std::fabs(p.x - box.pos.x) <= box.half.x + pad && std::fabs(p.y - box.pos.y) <= box.half.y + pad;
+}
+}  // namespace
+
+void Steering::Remember(const std::vector<Tracked>& things) {
+  for (const Tracked& b : things) {
+    if (b.seen.kind != Kind::Beam) continue;
+    Vec2 e[2];
+    Ends(b.seen, e[0], e[1]);
+    for (const Tracked& boss : things) {
+      if (boss.seen.kind != Kind::Boss || config_.pictures[static_cast<size_t>(boss.seen.rule)].round) continue;
+      for (Vec2 end : e) {
+        if (!Inside(boss.seen, end, kRootNear)) continue;
+        Vec2 root = end - boss.seen.pos;
+        bool known = false;
+        for (const BeamRoot& r : roots_) known = known || (r.look == boss.seen.look && Len(r.root - root) < kRootNear);
+        if (!known && roots_.size() < kRootsKept)
+          roots_.push_back({boss.seen.look, root, b.seen.pos - boss.seen.pos, b.seen.angle, b.seen.half});
+      }
+    }
+  }
+}
+
+// A beam is its ship's while its upper end is on the ship.
+static bool BeamOn(const Tracked& ship, const std::vector<Tracked>& things) {
+  for (const Tracked& b : things) {
+    if (b.seen.kind != Kind::Beam) continue;
+    Vec2 e0, e1;
+    Ends(b.seen, e0, e1);
+    if (Inside(ship.seen, e0.y > e1.y ? e0 : e1, kRootNear)) return true;
+  }
+  return false;
+}
+
+void Steering::WatchClocks(const std::vector<Tracked>& things, float dt) {
+  std::vector<BeamClock> clocks;
+  for (const Tracked& s : things) {
+    const PictureRule& rule = config_.pictures[static_cast<size_t>(s.seen.rule)];
+    if (s.seen.kind != Kind::Enemy || rule.beamOff <= 0) continue;
+    BeamClock c;
+    if (const BeamClock* old = ClockOf(s.id)) c = *old;
+    c.id = s.id;
+    if (s.seen.pos.y > rule.beamBelow) {
+      c = {s.id, 0, true, false};  // the clock waits until the ship is low enough
+    } else if (BeamOn(s, things)) {
+      c.known = c.seen = true;
+      c.off = 0;
+    } else {
+      c.off += dt;
+    }
+    clocks.push_back(c);
+  }
+  clocks_ = std::move(clocks);
+}
+
+const Steering::BeamClock* Steering::ClockOf(int id) const {
+  for (const BeamClock& c : clocks_)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+// A remembered beam that is not on now is feared as it first came.
+void Steering::Foresee(const std::vector<Tracked>& things) {
+  const PlayTuning& t = config_.play;
+  for (const Tracked& boss : things) {
+    if (boss.seen.kind != Kind::Boss) continue;
+    const PictureRule& rule = config_.pictures[static_cast<size_t>(boss.seen.rule)];
+    for (const BeamRoot& r : roots_) {
+      if (r.look != boss.seen.look) continue;
+      Vec2 root = boss.seen.pos + r.root;
+      bool on = false;
+      for (const Tracked& b : things) {
+        if (b.seen.kind != Kind::Beam) continue;
+        Vec2 e0, e1;
+        Ends(b.seen, e0, e1);
+        on = on || Len(e0 - root) < kRootNear || Len(e1 - root) < kRootNear;
+      }
+      if (on) continue;
+      Hazard h;
+      h.pos = boss.seen.pos + r.middle;
+      h.vel = boss.vel;
+      h.half = r.half;
+      h.angle = r.angle;
+      h.cosA = CosDeg(r.angle);
+      h.sinA = SinDeg(r.angle);
+      h.weight = t.weights.column;
+      h.margin = t.margins.column;
+      h.foreseen = true;
+      h.swayLo = std::min(h.pos.x, rule.sway.x + r.middle.x);
+      h.swayHi = std::max(h.pos.x, rule.sway.y + r.middle.x);
+      hazards_.push_back(h);
+    }
+  }
+}
+
 void Steering::Gather(Vec2 ship, const std::vector<Tracked>& things, bool shielded) {
   const PlayTuning& t = config_.play;
   hazards_.clear();
@@ -62,6 +171,13 @@ void Steering::Gather(Vec2 ship, const std::vector<Tracked>& things, bool shield
       col.half = {rule.column.x, rule.column.y * 0.5f};
       col.weight = t.weights.column;
       col.margin = t.margins.column;
+      if (rule.beamOff > 0) {
+        // A clock that is known says when the beam can come on; an unknown one, any time.
+        const BeamClock* clock = ClockOf(tr.id);
+        if (clock && clock->known) col.from = std::max(0.f, rule.beamOff - kClockGuard - clock->off);
+      } else {
+        col.foreseen = true;
+      }
       col.swayLo = std::min(s.pos.x, rule.sway.x);
       col.swayHi = std::max(s.pos.x, rule.sway.y);
       hazards_.push_back(col);
@@ -103,11 +219,34 @@ void Steering::Gather(Vec2 ship, const std::vector<Tracked>& things, bool shield
   }
 }
 
+// Off the middle of a wide target, where no beam is feared, as near the ship
+// as can be: the offset on either side, then further out, then nearer in.
+float Steering::BesideMiddle(Vec2 ship, float middle, float halfWidth, float offset) const {
+  const PlayTuning& t = config_.play;
+  const float shares[] = {1, 1.5f, 0.5f};
+  float best = middle + (ship.x >= middle ? offset : -offset), bestCost = 1e9f;
+  for (float share : shares) {
+    for (float side : {-1.f, 1.f}) {
+      float x = middle + side * offset * share;
+      if (x < t.fieldMin.x || x > t.fieldMax.x || std::fabs(x - middle) > halfWidth * 0.9f) continue;
+      // Changing sides crosses under the middle: it is done only for a good reason.
+      float cost = std::fabs(x - ship.x) + (share == 1 ? 0 : 0.5f) + (aimSide_ != 0 && side != aimSide_ ? 1.f : 0.f);
+      for (const Hazard& h : hazards_)
+        if (h.foreseen && h.Distance({x, ship.y}, 0) - t.shipRadius < h.margin) cost += 100;
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = x;
+      }
+    }
+  }
+  return best;
+}
+
 void Steering::Aim(Vec2 ship, const std::vector<Tracked>& things) {
   const PlayTuning& t = config_.play;
   float best = 1e9f;
   int bestId = 0;
-  float bestX = 0;
+  float bestX = 0, bestMiddle = 0;
   for (const Tracked& tr : things) {
     const Seen& s = tr.seen;
     if (s.kind != Kind::Enemy && s.kind != Kind::Boss) continue;
@@ -116,12 +255,8 @@ void Steering::Aim(Vec2 ship, const std::vector<Tracked>& things) {
     float above = s.pos.y - ship.y;
     if (above < 0.5f || s.pos.y > t.fieldMax.y + 0.3f || std::fabs(s.pos.x) > 3.3f) continue;
     float lead = s.pos.x + tr.vel.x * (above / t.shotSpeed);
-    if (rule.aimOffset > 0) {
-      // Off to the side nearer the ship, unless that side is out of the field.
-      float side = ship.x >= lead ? 1.f : -1.f;
-      float x = lead + side * rule.aimOffset;
-      lead = x < t.fieldMin.x || x > t.fieldMax.x ? lead - side * rule.aimOffset : x;
-    }
+    const float middle = lead;
+    if (rule.aimOffset > 0) lead = BesideMiddle(ship, middle, s.half.x, rule.aimOffset);
     float score = std::fabs(lead - ship.x) + 0.25f * above;
     if (s.kind == Kind::Boss) score += 1.5f;
     if (tr.id == aimId_) score -= 0.8f;
@@ -130,8 +265,11 @@ void Steering::Aim(Vec2 ship, const std::vector<Tracked>& things) {
       best = score;
       bestId = tr.id;
       bestX = lead;
+      bestMiddle = middle;
     }
   }
+  if (bestId != aimId_) aimSide_ = 0;
+  if (bestId != 0 && std::fabs(bestX - bestMiddle) > 0.05f) aimSide_ = bestX > bestMiddle ? 1.f : -1.f;
   aiming_ = bestId != 0;
   aimId_ = bestId;
   aimX_ = std::clamp(bestX, t.fieldMin.x, t.fieldMax.x);
@@ -156,14 +294,14 @@ Steering::Cost Steering::Evaluate(Vec2 ship, Vec2 place, float safeFor) const {
   for (const Hazard& h : hazards_) {
     float worst = 0, exposure = 0;
     for (int k = 0; k < n; ++k) {
-      if (when[k] < safeFor - 0.1f) continue;  // the ship cannot be hurt yet
+      if (when[k] < safeFor - 0.1f || when[k] < h.from) continue;  // cannot be hurt yet, or it is not there yet
       float d = h.Distance(path[k], when[k]) - t.shipRadius;
       float pen = d < 0 ? 1.f : d < h.margin ? 0.4f * (1 - d / h.margin) * (1 - d / h.margin) : 0.f;
       pen /= 1 + when[k] / t.decay;
       worst = std::max(worst, pen);
       exposure += pen;
     }
-    float cost = h.weight * (worst + t.exposure * exposure / static_cast<float>(n));
+    float cost = h.weight * ((h.foreseen ? 0 : worst) + t.exposure * exposure / static_cast<float>(n));
     c.danger += cost;
     if (!h.bombable) c.fixedDanger += cost;
   }
@@ -204,7 +342,10 @@ SteerChoice Steering::Choose(const ShipState& state, const std::vector<Tracked>&
   const Vec2 ship = state.pos;
   const float safeFor = state.safeFor;
   sinceBomb_ += dt;
+  WatchClocks(things, dt);
+  Remember(things);
   Gather(ship, things, state.shielded);
+  Foresee(things);
   Aim(ship, things);
 
   std::vector<Vec2> places;

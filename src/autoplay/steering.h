@@ -45,6 +45,8 @@ class Steering {
     Vec2 pivot;
     float swayLo = -1e9f, swayHi = 1e9f;  // its middle is not foreseen beyond these x
     bool round = false, turning = false, bombable = false;
+    bool foreseen = false;  // not there yet, only feared: only the time spent in it counts
+    float from = 0;         // seconds before which it cannot be there (a beam's clock)
     float weight = 0, margin = 0;
     float Distance(Vec2 p, float t) const;
   };
@@ -56,8 +58,28 @@ class Steering {
     float danger = 0, fixedDanger = 0, total = 0;
   };
 
+  // Where a boss's beam has been seen to come from, so it is feared there
+  // before it switches on the next time (the same boss comes back in later stages).
+  struct BeamRoot {
+    int look = -1;         // the boss's picture
+    Vec2 root, middle;     // from the boss's middle: the beam's root and its middle
+    float angle = 0;
+    Vec2 half;
+  };
+  void Remember(const std::vector<Tracked>& things);
+  // A laser ship's beam clock: how long its beam has been off, once known.
+  struct BeamClock {
+    int id = 0;
+    float off = 0;
+    bool known = false, seen = false;
+  };
+  void WatchClocks(const std::vector<Tracked>& things, float dt);
+  const BeamClock* ClockOf(int id) const;
+  void Foresee(const std::vector<Tracked>& things);
+
   void Gather(Vec2 ship, const std::vector<Tracked>& things, bool shielded);
   void Aim(Vec2 ship, const std::vector<Tracked>& things);
+  float BesideMiddle(Vec2 ship, float middle, float halfWidth, float offset) const;
   Cost Evaluate(Vec2 ship, Vec2 place, float safeFor) const;
   Vec2 Clamp(Vec2 p) const;
   bool BomberDue(const std::vector<Tracked>& things, float safeFor) const;
@@ -65,9 +87,12 @@ class Steering {
   const AutoplayConfig& config_;
   std::vector<Hazard> hazards_;
   std::vector<Item> items_;
+  std::vector<BeamRoot> roots_;
+  std::vector<BeamClock> clocks_;
   bool aiming_ = false;
   float aimX_ = 0;
   int aimId_ = 0;
+  float aimSide_ = 0;  // the side of a wide target's middle lined up on last time
   bool hasPrev_ = false;
   Vec2 prevTarget_;
   float sinceBomb_ = 1e9f;

@@ -68,6 +68,22 @@ TEST(AutoplaySight, TheShipAndWhatDoesNotMatterAreKeptApart) {
   EXPECT_FALSE(s.shielded);
 }
 
+TEST(AutoplaySight, SeesOnlyWhatIsOnTheScreen) {
+  const auto& config = ShippedAutoplayConfig();
+  // The view is 6.75 wide and 12 high around the camera; ships wait beside it to come in.
+  FakeScreen screen;
+  screen.Sprite("enemy_m", {4.3f, 2.2f})
+      .Sprite("enemy_m", {3.6f, 2.2f})
+      .Sprite("boss_c", {0, 8.5f})
+      .Sprite("boss_c", {0, 6.8f})
+      .Sprite("bullet_enemy_a", {0, -6.4f});
+  PictureKinds kinds(config);
+  Sight s = sv::autoplay::Look(screen.list(), kinds, config);
+  ASSERT_EQ(s.things.size(), 2u) << "only what shows, even in part";
+  EXPECT_EQ(s.things[0].pos, sv::Vec2(3.6f, 2.2f));
+  EXPECT_EQ(s.things[1].pos, sv::Vec2(0, 6.8f));
+}
+
 TEST(AutoplaySight, WhatHurtsIsSizedByPictureScaleAndTable) {
   const auto& config = ShippedAutoplayConfig();
   FakeScreen screen;

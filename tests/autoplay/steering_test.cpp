@@ -145,6 +145,61 @@ TEST(AutoplaySteering, KeepsOutFromUnderALaserShip) {
   EXPECT_GT(std::fabs(w.ship.x - 1), 0.8f) << "out of the strip its beam covers";
 }
 
+TEST(AutoplaySteering, KnowsALaserShipsBeamClock) {
+  // A laser ship low enough for its beam to cycle, an enemy above it to shoot.
+  Tracked laser = Thing("enemy_p", {1, 2}, {0, 0});
+  Tracked target = Thing("enemy_m", {1, 4}, {0, 0});
+  Tracked beam = Thing("beam_yellow", {1, 0}, {0, 0}, 0, {1, 4});
+  beam.seen.pos.y = 2 - 0.6f - beam.seen.half.y;  // hanging from under the ship
+  auto distanceFromStrip = [](const World& w) { return std::fabs(w.ship.x - 1); };
+
+  World w;
+  w.things = {laser, target, beam};
+  w.Run(0.4f);
+  EXPECT_GT(distanceFromStrip(w), 0.6f) << "out of the beam while it is on";
+  // It has just gone off: it stays off a while, long enough to line up under the enemy behind it.
+  w.things = {laser, target};
+  w.ship = {1, -3.3f};
+  w.Run(0.2f);
+  EXPECT_LT(distanceFromStrip(w), 0.3f) << "under the enemy, the beam is not due yet";
+  w.Run(1.0f);
+  EXPECT_GT(distanceFromStrip(w), 0.6f) << "out of the strip before the beam comes back";
+
+  // A laser ship whose beam has not been seen: its clock is unknown, the strip is feared at once.
+  World fresh;
+  fresh.things = {Thing("enemy_p", {1, 2}, {0, 0}), Thing("enemy_m", {1, 4}, {0, 0})};
+  fresh.ship = {1, -3.3f};
+  fresh.Run(0.5f);
+  EXPECT_GT(distanceFromStrip(fresh), 0.6f);
+}
+
+TEST(AutoplaySteering, RemembersWhereABossesBeamCameFrom) {
+  // A boss whose beam hangs from a mount right of its middle, down to the bottom.
+  World w;
+  w.ship = {2, -3.3f};
+  Tracked boss = Thing("boss_d", {0, 4.5f}, {0, 0});
+  boss.seen.look = 8;
+  Tracked beam = Thing("beam_yellow", {1, 0}, {0, 0}, 0, {1.1f, 5.4f});
+  beam.seen.pos.y = 4.5f - 1.0f - beam.seen.half.y;
+  w.things = {boss, beam};
+  w.Run(0.3f);
+  EXPECT_GT(std::fabs(w.ship.x - 1), 0.5f) << "kept out of the beam while it is on";
+  // The beam goes off; the ship is put right under its mount.
+  w.things = {boss};
+  w.ship = {1, -3.3f};
+  w.Run(1.5f);
+  EXPECT_GT(std::fabs(w.ship.x - 1), 0.5f) << "the strip under the mount is still feared";
+  EXPECT_LT(std::fabs(w.ship.x), 1.4f) << "still under the boss, to shoot it";
+
+  // Another boss (another picture) in the same place: nothing is remembered of it.
+  Tracked stranger = Thing("boss_c", {0, 4.5f}, {0, 0});
+  stranger.seen.look = 9;
+  w.things = {stranger};
+  w.ship = {1, -3.3f};
+  w.Run(1.5f);
+  EXPECT_NEAR(w.ship.x, 0.8f, 0.2f) << "lined up beside its middle, where it is shot best";
+}
+
 TEST(AutoplaySteering, AsksForTheBombOnlyWhenItHelps) {
   auto ring = [](const char* picture, float radius, float speed) {
     std::vector<Tracked> out;

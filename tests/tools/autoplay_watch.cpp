@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
                     l.bombButton ? "" : " (no bomb button)");
         for (const auto& t : l.sight.things) {
           float d = std::hypot(t.pos.x - s.x, t.pos.y - s.y);
-          if (d < 1.6f || t.kind == sv::autoplay::Kind::Beam)
+          if (d < 1.6f || t.kind == sv::autoplay::Kind::Beam || t.kind == sv::autoplay::Kind::Boss)
             std::printf("      %-6s %-14s at (%.2f, %.2f) half (%.2f, %.2f) angle %.0f dist %.2f\n", KindName(t.kind),
                         config.pictures[static_cast<size_t>(t.rule)].names.front().c_str(), t.pos.x, t.pos.y, t.half.x,
                         t.half.y, t.angle, d);
