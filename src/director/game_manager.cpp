@@ -67,6 +67,7 @@ void GameManager::LoadSpawning(const sv::Props& p) {
   stageSpeedKind_ = speed.Str("kind");
   stageSpeed_ = StageCurve::FromData(speed);
   bossHealth_ = StageCurve::FromData(p.Child("bossHealth"));
+  stationHealth_ = StageCurve::FromData(p.Child("stationHealth"));
   std::vector<std::string> problems;
   random_ = RandomSpawnTables::FromData(p.Child("randomSpawn"), problems);
   fastSpawn_ = FastSpawnTable::FromData(p.Child("fastSpawn"), problems);

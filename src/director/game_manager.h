@@ -170,6 +170,7 @@ class GameManager : public sv::Behaviour {
   std::string stageSpeedKind_;             // the kind whose speed grows with the stage
   StageCurve stageSpeed_;
   StageCurve bossHealth_;
+  StageCurve stationHealth_;
   RandomSpawnTables random_;
   FastSpawnTable fastSpawn_;
 

@@ -255,9 +255,12 @@ TEST_F(Spawning, TheStationEntersAsTheBossOfItsStage) {
   gm().spawnList = {Spawn{5, "Z", 2}};
   gm().spawnIndex = 0;
   gm().spawnEnd = false;
+  bool coreOwnFlag = center->activeSelf();
   gm().SpawnEnemy();
   EXPECT_TRUE(station->activeSelf());
-  EXPECT_FALSE(center->activeSelf());
+  // The core is a part of the station: shown with it, never switched itself.
+  EXPECT_EQ(center->activeSelf(), coreOwnFlag);
+  EXPECT_TRUE(center->activeInHierarchy());
   EXPECT_EQ(station->position(), PointAt(2));
   EXPECT_EQ(center->position(), PointAt(2));
   EXPECT_EQ(gm().bossStat, 1);
