@@ -19,6 +19,8 @@ struct CommandLine {
   std::string ads = "simulated";  // "simulated" or "none"
   std::string adConfig;           // advert identifiers over resources/ads.json
   bool autoplay = false;          // the automatic player steers and taps
+  std::string scene = "Title";    // the first scene: "Title", "GameScene" or "EndScene"
+  bool verbose = false;           // the window game prints its log lines too
 };
 
 enum class CommandLineResult { Run, Help, Version, Bad };

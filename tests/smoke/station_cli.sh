@@ -44,7 +44,7 @@ PY
 
 save "$WORK/boss.json" 6
 out="$WORK/boss.txt"
-"$BIN" --headless --seconds 40 --seed 3 --store "$WORK/boss.json" --resources "$RES" --report >"$out" 2>"$WORK/boss.err"
+"$BIN" --headless --scene GameScene --seconds 40 --seed 3 --store "$WORK/boss.json" --resources "$RES" --report >"$out" 2>"$WORK/boss.err"
 rc=$?
 [ $rc -eq 0 ] || fail "the station-only run exited with $rc"
 grep -qx "Random Spawn!!!" "$out" || fail "stage 21 was not generated"
@@ -63,7 +63,7 @@ grep -q "boss die check!!!" "$out" && fail "the end of the stage needed the watc
 if "$BIN" --help | grep -q -- "--autoplay"; then
   save "$WORK/real.json" 3
   out="$WORK/real.txt"
-  "$BIN" --headless --autoplay --seconds 240 --seed 3 --store "$WORK/real.json" --resources "$SRC/resources" \
+  "$BIN" --headless --scene GameScene --autoplay --seconds 240 --seed 3 --store "$WORK/real.json" --resources "$SRC/resources" \
     --report >"$out" 2>"$WORK/real.err"
   rc=$?
   [ $rc -eq 0 ] || fail "the played run exited with $rc"
