@@ -2,7 +2,8 @@
 # The game playing itself from the command line: with --autoplay and a fixed
 # seed the first stage's boss dies, the stage clears, the results are tapped
 # away and the second stage is played; the same seed plays the same game
-# twice; a broken player's table stops the program before it starts.
+# twice; in a window the player taps its way from the title into play; a
+# broken player's table stops the program before it starts.
 #
 #   bash autoplay_cli.sh path/to/starveil SOURCE_DIR
 set -uo pipefail
@@ -36,6 +37,24 @@ import json, sys
 d = json.load(open(sys.argv[1]))
 assert d["int"]["Stage"] >= 1, d
 ' "$WORK/first.json" || fail "the second stage was not saved as reached"
+
+# In the window (when there is a display and the build has one): the player taps START on the
+# title, and the play scene saves the stage it starts; nobody at the controls stays on the title.
+if [ -n "${DISPLAY:-}" ] && "$BIN" --help | grep -q -- "--fullscreen"; then
+  "$BIN" --autoplay --seconds 8 --store "$WORK/window.json" --resources "$SRC/resources" >/dev/null 2>&1 ||
+    fail "the window game with --autoplay exited with $?"
+  python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert "Stage" in d["int"], d
+' "$WORK/window.json" || fail "in the window the player did not start the game from the title"
+  "$BIN" --seconds 8 --store "$WORK/idle.json" --resources "$SRC/resources" >/dev/null 2>&1
+  python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert "Stage" not in d["int"], d
+' "$WORK/idle.json" || fail "the window game left the title without a player"
+fi
 
 # The same seed, the same game.
 run again 200 5
