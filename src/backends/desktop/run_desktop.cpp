@@ -2,6 +2,7 @@
 // the display, paused while the window is away.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/world.h"
 #include "render/framebuffer_read.h"
 #include "render/sprite_renderer.h"
@@ -145,6 +147,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   std::vector<desktop::DesktopAction> actions;
   const double start = Seconds();
   double last = start;
+  float lastFrame = 0;  // the time the last engine frame took
   bool quit = false, ok = true;
   bool redraw = false;  // paused, the window asked for its picture again
   for (;;) {
@@ -162,6 +165,9 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
+      const bool pointer = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
+                           a.kind == A::PointerCancel;
+      if (pointer && opt.beforeFrame) continue;
       switch (a.kind) {
         case A::PointerDown: Input::PointerDown(a.px); break;
         case A::PointerMove: Input::PointerMove(a.px); break;
@@ -185,7 +191,11 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     const double now = Seconds();
     quit = quit || (opt.seconds > 0 && now - start >= opt.seconds) || Application::quitRequested();
     const bool paused = events.paused();
-    if (!paused && !quit) Engine::Frame(static_cast<float>(now - last));
+    if (!paused && !quit) {
+      if (opt.beforeFrame) opt.beforeFrame(lastFrame);
+      lastFrame = std::min(static_cast<float>(now - last), Time::kMaxFrame);
+      Engine::Frame(lastFrame);
+    }
     last = now;
 
     const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
