@@ -179,6 +179,16 @@ const SpriteImage* Get(SpriteId id) {
 }
 int count() { return static_cast<int>(T().images.size()); }
 void Clear() { T() = SpriteTable(); }
+void ReleasePixels() {
+  for (SpriteImage& img : T().images) {
+    img.rgba.clear();
+    img.rgba.shrink_to_fit();
+  }
+}
+bool PixelsReleased(SpriteId id) {
+  const SpriteImage* img = Get(id);
+  return img && img->width > 0 && img->height > 0 && img->rgba.empty();
+}
 
 int LoadFolder(const std::string& dir) {
   namespace fs = std::filesystem;

@@ -30,6 +30,11 @@ int count();
 // Loads every .spr file of a folder; returns the number of pictures read.
 int LoadFolder(const std::string& dir);
 void Clear();
+// Lets go of the pixels of every picture there is, once a renderer has them
+// on the GPU; names, sizes and scales stay. Pictures added later keep theirs.
+void ReleasePixels();
+// A picture whose pixels were let go of (false for an unknown id).
+bool PixelsReleased(SpriteId id);
 }  // namespace Sprites
 
 class SpriteDrawer : public Component {

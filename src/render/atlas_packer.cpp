@@ -7,15 +7,6 @@
 #include <stb_rect_pack.h>
 
 namespace sv::render {
-namespace {
-
-int NextPowerOfTwo(int v) {
-  int p = 1;
-  while (p < v) p *= 2;
-  return p;
-}
-
-}  // namespace
 
 PackResult PackRects(std::span<const PackSize> sizes, int pageSize, int padding) {
   PackResult result;
@@ -56,8 +47,7 @@ PackResult PackRects(std::span<const PackSize> sizes, int pageSize, int padding)
       usedH = std::max(usedH, r.y + r.h);
     }
     if (left.size() == pending.size()) break;  // cannot happen: every rect fits an empty page
-    result.pageExtents.push_back({std::min(NextPowerOfTwo(usedW), pageSize),
-                                  std::min(NextPowerOfTwo(usedH), pageSize)});
+    result.pageExtents.push_back({usedW, usedH});
     pending = std::move(left);
   }
   return result;

@@ -16,8 +16,9 @@ struct PackPlace {
 
 struct PackResult {
   std::vector<PackPlace> places;  // one per input size, same order
-  // Per page, the smallest power-of-two extent (at most the page size) that
-  // holds everything placed on it.
+  // Per page, the extent that just holds everything placed on it: a texture
+  // costs its whole area (host memory, with a software rasterizer), and GLES 2
+  // samples any size unmipmapped and clamped to its edge.
   std::vector<PackSize> pageExtents;
 };
 

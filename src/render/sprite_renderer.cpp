@@ -42,29 +42,56 @@ bool SpriteRenderer::Init(std::string* error) {
 }
 
 void SpriteRenderer::LoadSprites() {
-  std::vector<const SpriteImage*> images;
-  int count = Sprites::count();
-  images.reserve(static_cast<size_t>(std::max(count, 0)));
-  for (SpriteId id = 0; id < count; ++id) images.push_back(Sprites::Get(id));
-  Atlas atlas = BuildAtlas(images, pageSize_);
-  for (const std::string& p : atlas.problems) Log::Line("Renderer: " + p);
-  SetAtlas(std::move(atlas), PixelFont::FromSprites());
+  const int count = Sprites::count();
+  bool released = false;
+  if (fromRegistry_ && count > registryCount_)
+    for (SpriteId id = 0; id < registryCount_ && !released; ++id) released = Sprites::PixelsReleased(id);
+  if (released) {
+    AddSprites(registryCount_, count);
+  } else {
+    std::vector<const SpriteImage*> images;
+    images.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (SpriteId id = 0; id < count; ++id) images.push_back(Sprites::Get(id));
+    Atlas atlas = BuildAtlas(images, pageSize_);
+    for (const std::string& p : atlas.problems) Log::Line("Renderer: " + p);
+    SetAtlas(std::move(atlas), PixelFont::FromSprites());
+  }
   fromRegistry_ = true;
   registryCount_ = count;
+}
+
+// The pictures on the GPU already stay where they are (their pixels may be
+// gone); pictures `from` to `to` go onto pages of their own.
+void SpriteRenderer::AddSprites(SpriteId from, SpriteId to) {
+  std::vector<const SpriteImage*> images;
+  for (SpriteId id = from; id < to; ++id) images.push_back(Sprites::Get(id));
+  Atlas more = BuildAtlas(images, pageSize_);
+  for (const std::string& p : more.problems) Log::Line("Renderer: " + p);
+  const int firstPage = static_cast<int>(atlas_.pages.size());
+  atlas_.regions.resize(static_cast<size_t>(from));
+  for (AtlasRegion r : more.regions) {
+    if (r.valid()) r.page += firstPage;
+    atlas_.regions.push_back(r);
+  }
+  for (AtlasPage& page : more.pages) atlas_.pages.push_back(std::move(page));
+  font_ = PixelFont::FromSprites();
+  UploadPages();
 }
 
 void SpriteRenderer::SetAtlas(Atlas atlas, PixelFont font) {
   atlas_ = std::move(atlas);
   font_ = std::move(font);
   fromRegistry_ = false;
+  FreePages();
   UploadPages();
 }
 
+// Uploads the pages that have no texture yet.
 void SpriteRenderer::UploadPages() {
-  FreePages();
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl_.ActiveTexture(GL_TEXTURE0);
-  for (AtlasPage& page : atlas_.pages) {
+  for (size_t i = textures_.size(); i < atlas_.pages.size(); ++i) {
+    AtlasPage& page = atlas_.pages[i];
     GLuint tex = 0;
     gl_.GenTextures(1, &tex);
     gl_.BindTexture(GL_TEXTURE_2D, tex);

@@ -30,7 +30,9 @@ class SpriteRenderer {
   // Shaders and buffers; false with the reason in `error`.
   bool Init(std::string* error);
   // Packs every picture of sv::Sprites (the font's glyphs too) and uploads
-  // the pages. Drawing repacks by itself when the number of pictures changes.
+  // the pages. Drawing repacks by itself when the number of pictures changes;
+  // once Sprites::ReleasePixels has let go of the pixels uploaded, pictures
+  // added later are packed onto further pages instead.
   void LoadSprites();
   // Uses a prepared atlas instead, regions indexed by SpriteId.
   void SetAtlas(Atlas atlas, PixelFont font);
@@ -43,6 +45,7 @@ class SpriteRenderer {
   int pageSize() const { return pageSize_; }
 
  private:
+  void AddSprites(SpriteId from, SpriteId to);
   void UploadPages();
   void FreePages();
 

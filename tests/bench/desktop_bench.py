@@ -74,6 +74,8 @@ class Game:
         env.pop("ALSOFT_CONF", None)
         env.update(extra_env or {})
         cmd = [args.starveil, "--seconds", str(seconds), "--store", self.work + "/save.json"]
+        if args.scene:
+            cmd += ["--scene", args.scene]
         if args.resources:
             cmd += ["--resources", args.resources]
         cores = args.cores
@@ -206,6 +208,8 @@ def main():
     p.add_argument("--play-seconds", type=float, default=60)
     p.add_argument("--paused-seconds", type=float, default=30)
     p.add_argument("--warmup", type=float, default=5)
+    p.add_argument("--scene", default="GameScene",
+                   help="the scene the game starts in (default GameScene: play, music and effects; Title: the title)")
     p.add_argument("--audio", default="null", help="ALSOFT_DRIVERS for the game (none: no sound device)")
     p.add_argument("--raw", action="store_true", help="also print every start-up run's figure")
     args = p.parse_intermixed_args()

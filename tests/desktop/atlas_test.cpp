@@ -40,11 +40,19 @@ TEST(AtlasPacker, ManyRectsSpreadOverPagesWithoutOverlapOrLeavingThePage) {
     for (size_t j = 0; j < i; ++j)
       ASSERT_FALSE(PaddedOverlap(p, sizes[i], r.places[j], sizes[j], pad)) << i << " overlaps " << j;
   }
-  for (PackSize ext : r.pageExtents) {
-    EXPECT_EQ(ext.w & (ext.w - 1), 0) << "page width " << ext.w << " is not a power of two";
-    EXPECT_EQ(ext.h & (ext.h - 1), 0);
+  // Each page is just as large as what it holds: something reaches its right
+  // and its bottom edge.
+  for (size_t pg = 0; pg < r.pageExtents.size(); ++pg) {
+    const PackSize ext = r.pageExtents[pg];
     EXPECT_LE(ext.w, page);
     EXPECT_LE(ext.h, page);
+    bool right = false, bottom = false;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      if (r.places[i].page != static_cast<int>(pg)) continue;
+      right = right || r.places[i].x + sizes[i].w + pad == ext.w;
+      bottom = bottom || r.places[i].y + sizes[i].h + pad == ext.h;
+    }
+    EXPECT_TRUE(right && bottom) << "page " << pg << " (" << ext.w << "x" << ext.h << ") is larger than its content";
   }
 }
 

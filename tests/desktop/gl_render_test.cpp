@@ -163,16 +163,28 @@ TEST_P(GlRender, MagnifiedPixelsStaySharpWithNoColourFromNeighbours) {
 }
 
 TEST_P(GlRender, PicturesAddedAfterLoadingAreDrawnToo) {
-  SpriteId a = Sprites::Add(Solid("first", 4, 4, Rgba(0, 0, 255), 1));
-  renderer_->LoadSprites();
-  SpriteId b = Sprites::Add(Solid("second", 4, 4, Rgba(255, 255, 0), 1));
-  DrawList l = List();
-  l.sprites.push_back(Sprite(a, {-2, 0}));
-  l.sprites.push_back(Sprite(b, {2, 0}));
-  Draw(l);
-  EXPECT_RGB_NEAR(At(99 - 25, 100), (Rgb{0, 0, 255}), 0);
-  EXPECT_RGB_NEAR(At(99 + 25, 100), (Rgb{255, 255, 0}), 0);
-  EXPECT_EQ(renderer_->pageCount(), 1);
+  // Once the pixels on the GPU were let go of, the page they are on stays
+  // and the later picture goes onto a page of its own.
+  for (bool released : {false, true}) {
+    Sprites::Clear();
+    std::string error;
+    renderer_ = std::make_unique<SpriteRenderer>(win_->gl);
+    ASSERT_TRUE(renderer_->Init(&error)) << error;
+    SpriteId a = Sprites::Add(Solid("first", 4, 4, Rgba(0, 0, 255), 1));
+    renderer_->LoadSprites();
+    if (released) Sprites::ReleasePixels();
+    EXPECT_EQ(Sprites::PixelsReleased(a), released);
+    SpriteId b = Sprites::Add(Solid("second", 4, 4, Rgba(255, 255, 0), 1));
+    EXPECT_FALSE(Sprites::PixelsReleased(b));
+    DrawList l = List();
+    l.sprites.push_back(Sprite(a, {-2, 0}));
+    l.sprites.push_back(Sprite(b, {2, 0}));
+    Draw(l);
+    SCOPED_TRACE(released ? "pixels released" : "pixels kept");
+    EXPECT_RGB_NEAR(At(99 - 25, 100), (Rgb{0, 0, 255}), 0);
+    EXPECT_RGB_NEAR(At(99 + 25, 100), (Rgb{255, 255, 0}), 0);
+    EXPECT_EQ(renderer_->pageCount(), released ? 2 : 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRender,

@@ -124,6 +124,27 @@ TEST(SpriteFile, ReadsPalettesRowsAndColours) {
   EXPECT_EQ(img.rgba[3], 0xff0000ffu);
 }
 
+TEST(SpriteFile, ReleasedPixelsLeaveNamesSizesAndScales) {
+  // The pictures other tests of this run loaded stay as they were.
+  std::vector<SpriteImage> kept;
+  for (SpriteId id = 0; id < Sprites::count(); ++id) kept.push_back(*Sprites::Get(id));
+  Sprites::Clear();
+  auto r = ParseSpriteFile("sprite dot ppu=8\nr ff0000\nrrr\nrrr\nend\n", "t.spr");
+  ASSERT_EQ(r.images.size(), 1u);
+  SpriteId dot = Sprites::Add(r.images[0]);
+  Sprites::ReleasePixels();
+  SpriteId later = Sprites::Add({"later", 1, 1, 16, {0xff0000ffu}});
+  EXPECT_EQ(Sprites::Find("dot"), dot);
+  EXPECT_TRUE(Sprites::PixelsReleased(dot));
+  EXPECT_TRUE(Sprites::Get(dot)->rgba.empty());
+  EXPECT_EQ(Sprites::Get(dot)->width, 3);
+  EXPECT_FLOAT_EQ(Sprites::Get(dot)->worldSize().y, 2 / 8.f);
+  EXPECT_FALSE(Sprites::PixelsReleased(later));
+  EXPECT_FALSE(Sprites::PixelsReleased(kNoSprite));
+  Sprites::Clear();
+  for (SpriteImage& img : kept) Sprites::Add(std::move(img));
+}
+
 TEST(SpriteFile, BadLinesAreReportedWithFileAndLine) {
   struct Case { const char* text; const char* what; } cases[] = {
       {"sprite a\n..\n...\nend\n", "different lengths"},

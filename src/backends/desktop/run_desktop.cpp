@@ -25,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/sprite.h"
 #include "platform/time.h"
 #include "platform/world.h"
 #include "render/framebuffer_read.h"
@@ -140,6 +141,8 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   Screen::SetSize(dw, dh);
   bootGame();
   renderer.LoadSprites();
+  // The pictures are on the GPU now; the game needs only their names and sizes.
+  Sprites::ReleasePixels();
 
   desktop::PadRumble rumble;
   desktop::EventTranslator events;
