@@ -7,7 +7,8 @@ and what it costs while the window is in the background.
                      [startup] [memory] [paused]
 
 Each part runs the real binary on a virtual X display of its own (Xvfb) with
-OpenAL Soft's silent real-time device (ALSOFT_DRIVERS=null), so the sound
+a silent sound device that takes the mix in real time (SDL_AUDIODRIVER=dummy;
+ALSOFT_DRIVERS=null for builds that played through OpenAL Soft), so the sound
 path is exercised without a sound card, and with temporary data and cache
 folders so no player's files are touched. No part names: all three.
 
@@ -32,6 +33,11 @@ import tempfile
 import time
 
 TICK = os.sysconf("SC_CLK_TCK")
+# The game mixes its own sound and plays it through SDL (builds before that,
+# through OpenAL Soft): SDL's driver that stands for OpenAL Soft's of the same
+# role. "dummy" takes the mix in real time, as a sound card would, and plays
+# nothing; "none" names no driver at all, so no sound device opens.
+SDL_AUDIO_DRIVERS = {"null": "dummy", "none": "none"}
 
 
 def summary(values, unit, digits=1):
@@ -68,12 +74,14 @@ class Game:
     def __init__(self, args, display, seconds, extra_env=None):
         self.work = tempfile.mkdtemp(prefix="starveil-bench-")
         env = dict(os.environ)
-        env.update({"DISPLAY": display.name, "ALSOFT_DRIVERS": args.audio, "STARVEIL_FRAME_LOG": "1",
+        env.update({"DISPLAY": display.name, "ALSOFT_DRIVERS": args.audio,
+                    "SDL_AUDIODRIVER": SDL_AUDIO_DRIVERS.get(args.audio, args.audio), "STARVEIL_FRAME_LOG": "1",
                     "XDG_DATA_HOME": self.work + "/data", "XDG_CACHE_HOME": self.work + "/cache",
                     "XDG_CONFIG_HOME": self.work + "/config"})
         env.pop("ALSOFT_CONF", None)
         env.update(extra_env or {})
-        cmd = [args.starveil, "--seconds", str(seconds), "--store", self.work + "/save.json"]
+        # --verbose: the window game keeps its log (the lines read below) off the terminal otherwise.
+        cmd = [args.starveil, "--verbose", "--seconds", str(seconds), "--store", self.work + "/save.json"]
         if args.scene:
             cmd += ["--scene", args.scene]
         if args.resources:
@@ -210,7 +218,9 @@ def main():
     p.add_argument("--warmup", type=float, default=5)
     p.add_argument("--scene", default="GameScene",
                    help="the scene the game starts in (default GameScene: play, music and effects; Title: the title)")
-    p.add_argument("--audio", default="null", help="ALSOFT_DRIVERS for the game (none: no sound device)")
+    p.add_argument("--audio", default="null",
+                   help="the sound driver: null (a silent real-time device: SDL_AUDIODRIVER=dummy, "
+                        "ALSOFT_DRIVERS=null), none (no sound device), or a driver name for both")
     p.add_argument("--raw", action="store_true", help="also print every start-up run's figure")
     args = p.parse_intermixed_args()
     for part in args.parts:
@@ -220,8 +230,9 @@ def main():
     parts = args.parts or ["startup", "memory", "paused"]
     display = Display()
     try:
-        print("starveil: %s, sound: ALSOFT_DRIVERS=%s, cores: %s" % (
-            args.starveil, args.audio, ",".join(map(str, sorted(args.cores))) if args.cores else "all"))
+        print("starveil: %s, sound: SDL_AUDIODRIVER=%s ALSOFT_DRIVERS=%s, cores: %s" % (
+            args.starveil, SDL_AUDIO_DRIVERS.get(args.audio, args.audio), args.audio,
+            ",".join(map(str, sorted(args.cores))) if args.cores else "all"))
         for part in parts:
             {"startup": startup, "memory": memory, "paused": paused}[part](args, display)
             sys.stdout.flush()

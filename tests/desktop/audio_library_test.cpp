@@ -1,6 +1,6 @@
 // The sound library made while the game runs, heard through a loopback
-// device: music streamed from its definition sounds exactly as the whole
-// clip played by OpenAL would, seams and pauses included; a cue asked for
+// device (OpenAL's and our own mixer's alike): music streamed from its definition sounds exactly as the whole
+// clip played by the same device would, seams and pauses included; a cue asked for
 // before its clip is made plays once it is, once; and the worker thread and
 // the per-frame slices both get there.
 #include <gtest/gtest.h>
@@ -13,9 +13,11 @@
 #include <numbers>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "backends/desktop/openal_device.h"
+#include "backends/desktop/sdl_audio_device.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "synth/music.h"
@@ -25,11 +27,24 @@ namespace svtest {
 namespace {
 
 using sv::OpenAlDevice;
-using Mode = OpenAlDevice::WorkMode;
+using sv::SdlAudioDevice;
+using Mode = sv::synth::SoundWork::Mode;
+
+using Devices = ::testing::Types<OpenAlDevice, SdlAudioDevice>;
+struct DeviceNames {
+  template <class T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, OpenAlDevice> ? "OpenAl" : "OwnMixer";
+  }
+};
+template <class Device>
+class AudioLibrary : public ::testing::Test {};
+TYPED_TEST_SUITE(AudioLibrary, Devices, DeviceNames);
 constexpr int kFrame = 735;  // one frame of a game at 60 Hz, at 44100 Hz
 
 // `frames` game frames: the mix of each, then the device's Pump, as the game loop does.
-std::vector<int16_t> Frames(OpenAlDevice& d, int frames) {
+template <class Device>
+std::vector<int16_t> Frames(Device& d, int frames) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * kFrame * 2);
   for (int f = 0; f < frames; ++f) {
     EXPECT_TRUE(d.Render(out.data() + static_cast<size_t>(f) * kFrame * 2, kFrame));
@@ -46,7 +61,8 @@ double Rms(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX)
 }
 
 // Pumps (as frames would) until the library is made; a worker is waited for.
-void UntilReady(OpenAlDevice& d) {
+template <class Device>
+void UntilReady(Device& d) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!d.libraryReady() && std::chrono::steady_clock::now() < give_up) {
     d.Pump();
@@ -88,7 +104,8 @@ const char* kShortLoop = R"({"bgmshort": {"tempo": 240, "loop": true,
     "order": ["P"]}})";
 
 // Plays a track from the start, pauses it a while, resumes it; what was heard.
-std::vector<int16_t> PlayWithPause(OpenAlDevice& d, const char* clip, int seconds) {
+template <class Device>
+std::vector<int16_t> PlayWithPause(Device& d, const char* clip, int seconds) {
   d.Play(1, sv::Clips::Find(clip), true, 1);
   auto heard = Frames(d, 30);
   d.SetPaused(true);
@@ -100,7 +117,7 @@ std::vector<int16_t> PlayWithPause(OpenAlDevice& d, const char* clip, int second
   return heard;
 }
 
-TEST(AudioLibrary, StreamedMusicSoundsExactlyAsTheWholeClipThroughSeamsAndPauses) {
+TYPED_TEST(AudioLibrary, StreamedMusicSoundsExactlyAsTheWholeClipThroughSeamsAndPauses) {
   SoundFolder folder(kShortLoop, "{}");
   struct Case { const char* clip; std::string resources; int seconds; Mode mode; };
   const Case cases[] = {
@@ -115,12 +132,12 @@ TEST(AudioLibrary, StreamedMusicSoundsExactlyAsTheWholeClipThroughSeamsAndPauses
       std::map<std::string, sv::synth::Pcm> clips;
       for (const auto& [name, track] : defs.tracks)
         if (name == c.clip) clips[name] = sv::synth::RenderTrack(*track);
-      auto d = OpenAlDevice::OpenLoopback(44100);
+      auto d = TypeParam::OpenLoopback(44100);
       ASSERT_EQ(d->Upload(clips), 1) << c.clip;
       whole = PlayWithPause(*d, c.clip, c.seconds);
     }
     {
-      auto d = OpenAlDevice::OpenLoopback(44100);
+      auto d = TypeParam::OpenLoopback(44100);
       d->LoadSoundLibrary(c.resources, c.mode);
       UntilReady(*d);
       streamed = PlayWithPause(*d, c.clip, c.seconds);
@@ -134,17 +151,17 @@ TEST(AudioLibrary, StreamedMusicSoundsExactlyAsTheWholeClipThroughSeamsAndPauses
   }
 }
 
-TEST(AudioLibrary, ACueAskedForBeforeItIsMadePlaysOnceWhenItIs) {
+TYPED_TEST(AudioLibrary, ACueAskedForBeforeItIsMadePlaysOnceWhenItIs) {
   // How loud one explosion is, played when ready.
   double once = 0;
   {
-    auto d = OpenAlDevice::OpenLoopback(44100);
+    auto d = TypeParam::OpenLoopback(44100);
     d->LoadSoundLibrary(STARVEIL_SOURCE_RESOURCES, Mode::Slices);
     UntilReady(*d);
     d->PlayOneShot(7, sv::Clips::Find("explosion"), 1);
     once = Rms(Frames(*d, 12));
   }
-  auto d = OpenAlDevice::OpenLoopback(44100);
+  auto d = TypeParam::OpenLoopback(44100);
   ASSERT_EQ(d->Upload({{"probe", Tone(440, 0.5f)}}), 1);
   d->Play(2, sv::Clips::Find("probe"), true, 1);  // something already playing
   const double probe = Rms(Frames(*d, 6));
@@ -158,23 +175,23 @@ TEST(AudioLibrary, ACueAskedForBeforeItIsMadePlaysOnceWhenItIs) {
   EXPECT_GT(probe, 0.1);
 }
 
-TEST(AudioLibrary, WhatWaitsFollowsPlayAndStop) {
+TYPED_TEST(AudioLibrary, WhatWaitsFollowsPlayAndStop) {
   struct Case {
     const char* what;
-    std::function<void(OpenAlDevice&)> ask;
+    std::function<void(TypeParam&)> ask;
     bool sounds;  // once the library is made
   };
   const sv::ClipId bgm = sv::Clips::Find("bgm0"), boom = sv::Clips::Find("explosion");
   const Case cases[] = {
-      {"music asked for plays", [&](OpenAlDevice& d) { d.Play(1, bgm, true, 1); }, true},
-      {"stopped before it came", [&](OpenAlDevice& d) { d.Play(1, bgm, true, 1); d.Stop(1); }, false},
-      {"a one-shot stopped", [&](OpenAlDevice& d) { d.PlayOneShot(1, boom, 1); d.Stop(1); }, false},
+      {"music asked for plays", [&](TypeParam& d) { d.Play(1, bgm, true, 1); }, true},
+      {"stopped before it came", [&](TypeParam& d) { d.Play(1, bgm, true, 1); d.Stop(1); }, false},
+      {"a one-shot stopped", [&](TypeParam& d) { d.PlayOneShot(1, boom, 1); d.Stop(1); }, false},
       {"replaced by a clip not in the library",
-       [&](OpenAlDevice& d) { d.Play(1, bgm, true, 1); d.Play(1, sv::Clips::Find("no such clip"), true, 1); }, false},
-      {"another source stopped", [&](OpenAlDevice& d) { d.Play(1, bgm, true, 1); d.Stop(2); }, true},
+       [&](TypeParam& d) { d.Play(1, bgm, true, 1); d.Play(1, sv::Clips::Find("no such clip"), true, 1); }, false},
+      {"another source stopped", [&](TypeParam& d) { d.Play(1, bgm, true, 1); d.Stop(2); }, true},
   };
   for (const Case& c : cases) {
-    auto d = OpenAlDevice::OpenLoopback(44100);
+    auto d = TypeParam::OpenLoopback(44100);
     d->LoadSoundLibrary(STARVEIL_SOURCE_RESOURCES, Mode::Slices);
     c.ask(*d);
     EXPECT_EQ(d->IsPlaying(1), c.sounds) << c.what;
@@ -185,8 +202,8 @@ TEST(AudioLibrary, WhatWaitsFollowsPlayAndStop) {
   }
 }
 
-TEST(AudioLibrary, MadeOnAWorkerThreadEveryCueSounds) {
-  auto d = OpenAlDevice::OpenLoopback(44100);
+TYPED_TEST(AudioLibrary, MadeOnAWorkerThreadEveryCueSounds) {
+  auto d = TypeParam::OpenLoopback(44100);
   d->LoadSoundLibrary(STARVEIL_SOURCE_RESOURCES, Mode::Thread);
   UntilReady(*d);
   for (const char* cue : {"explosion", "shoot", "getitem", "gooditem", "warning", "start", "laser"}) {
@@ -205,9 +222,9 @@ TEST(AudioLibrary, MadeOnAWorkerThreadEveryCueSounds) {
   EXPECT_LT(Rms(Frames(*d, 6)), 0.001);
 }
 
-TEST(AudioLibrary, AnOutputOpenedLaterKeepsWhatWasAskedUntilItKnows) {
+TYPED_TEST(AudioLibrary, AnOutputOpenedLaterKeepsWhatWasAskedUntilItKnows) {
   sv::Log::ClearBuffer();
-  auto d = OpenAlDevice::OutputToOpen("no such sound card");
+  auto d = TypeParam::OutputToOpen("no such sound card");
   d->Play(1, sv::Clips::Find("bgm0"), true, 1);
   d->PlayOneShot(2, sv::Clips::Find("start"), 1);
   d->SetPaused(true);

@@ -1,12 +1,15 @@
-// The OpenAL device, heard through a loopback device: what the game asks to
+// Both sound devices, heard through a loopback device: OpenAL's (the
+// browser build's) and our own mixer's (the desktop's). What the game asks to
 // play really comes out of the mix, and stops, pauses and overlaps as asked.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 #include "backends/desktop/openal_device.h"
+#include "backends/desktop/sdl_audio_device.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "synth/sound_library.h"
@@ -15,6 +18,15 @@ namespace svtest {
 namespace {
 
 using sv::OpenAlDevice;
+using sv::SdlAudioDevice;
+
+using Devices = ::testing::Types<OpenAlDevice, SdlAudioDevice>;
+struct DeviceNames {
+  template <class T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, OpenAlDevice> ? "OpenAl" : "OwnMixer";
+  }
+};
 
 // A steady sine, as a clip that can be played under any name.
 sv::synth::Pcm Tone(float hz, float seconds, float amplitude = 0.3f) {
@@ -26,6 +38,7 @@ sv::synth::Pcm Tone(float hz, float seconds, float amplitude = 0.3f) {
   return pcm;
 }
 
+template <class Device>
 class AudioLoopback : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -38,8 +51,8 @@ class AudioLoopback : public ::testing::Test {
   static void TearDownTestSuite() { delete library_; }
 
   void SetUp() override {
-    device_ = OpenAlDevice::OpenLoopback(44100);
-    ASSERT_FALSE(device_->silent()) << "OpenAL Soft's loopback device is missing";
+    device_ = Device::OpenLoopback(44100);
+    ASSERT_FALSE(device_->silent()) << "the loopback device is missing";
     ASSERT_EQ(device_->Upload(*library_), static_cast<int>(library_->size()));
   }
 
@@ -57,109 +70,113 @@ class AudioLoopback : public ::testing::Test {
   void Settle() { Listen(0.02f); }
 
   static constexpr double kSilence = 0.001;
-  static std::map<std::string, sv::synth::Pcm>* library_;
-  std::unique_ptr<OpenAlDevice> device_;
+  static inline std::map<std::string, sv::synth::Pcm>* library_ = nullptr;
+  std::unique_ptr<Device> device_;
 };
-std::map<std::string, sv::synth::Pcm>* AudioLoopback::library_ = nullptr;
+TYPED_TEST_SUITE(AudioLoopback, Devices, DeviceNames);
 
-TEST_F(AudioLoopback, EveryCueSoundsAndThenEnds) {
+TYPED_TEST(AudioLoopback, EveryCueSoundsAndThenEnds) {
   for (const char* cue : {"explosion", "shoot", "getitem", "gooditem", "warning", "start"}) {
-    EXPECT_LT(Listen(0.05f), kSilence) << cue;
-    device_->PlayOneShot(7, sv::Clips::Find(cue), 1);
-    EXPECT_TRUE(device_->IsPlaying(7)) << cue;
-    EXPECT_GT(Listen(0.05f), 0.02) << cue;
-    Listen(1.5f);  // longer than any effect
-    EXPECT_LT(Listen(0.05f), kSilence) << cue;
-    EXPECT_FALSE(device_->IsPlaying(7)) << cue;
-    device_->Pump();
+    EXPECT_LT(this->Listen(0.05f), TestFixture::kSilence) << cue;
+    this->device_->PlayOneShot(7, sv::Clips::Find(cue), 1);
+    EXPECT_TRUE(this->device_->IsPlaying(7)) << cue;
+    EXPECT_GT(this->Listen(0.05f), 0.02) << cue;
+    this->Listen(1.5f);  // longer than any effect
+    EXPECT_LT(this->Listen(0.05f), TestFixture::kSilence) << cue;
+    EXPECT_FALSE(this->device_->IsPlaying(7)) << cue;
+    this->device_->Pump();
   }
 }
 
-TEST_F(AudioLoopback, MusicPlaysOnUntilStopped) {
-  device_->Play(3, sv::Clips::Find("bgm1"), true, 1);
-  EXPECT_GT(Listen(1), 0.03);
-  EXPECT_TRUE(device_->IsPlaying(3));
-  device_->Stop(3);
-  EXPECT_FALSE(device_->IsPlaying(3));
-  Settle();
-  EXPECT_LT(Listen(0.2f), kSilence);
+TYPED_TEST(AudioLoopback, MusicPlaysOnUntilStopped) {
+  this->device_->Play(3, sv::Clips::Find("bgm1"), true, 1);
+  EXPECT_GT(this->Listen(1), 0.03);
+  EXPECT_TRUE(this->device_->IsPlaying(3));
+  this->device_->Stop(3);
+  EXPECT_FALSE(this->device_->IsPlaying(3));
+  this->Settle();
+  EXPECT_LT(this->Listen(0.2f), TestFixture::kSilence);
 }
 
-TEST_F(AudioLoopback, LoopingLaserHumsPastItsLength) {
-  device_->Play(4, sv::Clips::Find("laser"), true, 1);
-  Listen(2.5f);
-  EXPECT_GT(Listen(0.5f), 0.03);
-  device_->Stop(4);
-  Settle();
-  EXPECT_LT(Listen(0.1f), kSilence);
+TYPED_TEST(AudioLoopback, LoopingLaserHumsPastItsLength) {
+  this->device_->Play(4, sv::Clips::Find("laser"), true, 1);
+  this->Listen(2.5f);
+  EXPECT_GT(this->Listen(0.5f), 0.03);
+  this->device_->Stop(4);
+  this->Settle();
+  EXPECT_LT(this->Listen(0.1f), TestFixture::kSilence);
 }
 
-TEST_F(AudioLoopback, PlayReplacesWhileOneShotsAddUp) {
+TYPED_TEST(AudioLoopback, PlayReplacesWhileOneShotsAddUp) {
   const sv::ClipId probe = sv::Clips::Find("probe");
-  device_->Play(1, probe, true, 0.5f);
-  double one = Listen(0.2f);
-  device_->Play(1, probe, true, 0.5f);  // replaces: still one voice
-  EXPECT_NEAR(Listen(0.2f), one, one * 0.1);
-  device_->Stop(1);
+  this->device_->Play(1, probe, true, 0.5f);
+  double one = this->Listen(0.2f);
+  this->device_->Play(1, probe, true, 0.5f);  // replaces: still one voice
+  EXPECT_NEAR(this->Listen(0.2f), one, one * 0.1);
+  this->device_->Stop(1);
 
-  device_->PlayOneShot(1, probe, 0.5f);
-  device_->PlayOneShot(1, probe, 0.5f);  // in phase with the first: twice as loud
-  EXPECT_NEAR(Listen(0.2f), 2 * one, one * 0.2);
-  device_->Stop(1);  // every voice of the source
-  Settle();
-  EXPECT_LT(Listen(0.1f), kSilence);
+  this->device_->PlayOneShot(1, probe, 0.5f);
+  this->device_->PlayOneShot(1, probe, 0.5f);  // in phase with the first: twice as loud
+  EXPECT_NEAR(this->Listen(0.2f), 2 * one, one * 0.2);
+  this->device_->Stop(1);  // every voice of the source
+  this->Settle();
+  EXPECT_LT(this->Listen(0.1f), TestFixture::kSilence);
 }
 
-TEST_F(AudioLoopback, MusicIsALittleQuieterThanEffects) {
-  device_->Play(1, sv::Clips::Find("probe"), true, 1);
-  double effect = Listen(0.2f);
-  device_->Stop(1);
-  device_->Play(1, sv::Clips::Find("bgmprobe"), true, 1);
-  double music = Listen(0.2f);
-  EXPECT_NEAR(music / effect, OpenAlDevice::kMusicGain, 0.05);
+TYPED_TEST(AudioLoopback, MusicIsALittleQuieterThanEffects) {
+  this->device_->Play(1, sv::Clips::Find("probe"), true, 1);
+  double effect = this->Listen(0.2f);
+  this->device_->Stop(1);
+  this->device_->Play(1, sv::Clips::Find("bgmprobe"), true, 1);
+  double music = this->Listen(0.2f);
+  EXPECT_NEAR(music / effect, TypeParam::kMusicGain, 0.05);
 }
 
-TEST_F(AudioLoopback, PauseSilencesEverythingAndResumeBringsItBack) {
-  device_->Play(2, sv::Clips::Find("bgm0"), true, 1);
-  device_->PlayOneShot(5, sv::Clips::Find("probe"), 1);
-  EXPECT_GT(Listen(0.1f), 0.02);
-  device_->SetPaused(true);
-  Settle();
-  EXPECT_LT(Listen(0.2f), kSilence);
-  EXPECT_TRUE(device_->IsPlaying(2));
-  device_->PlayOneShot(6, sv::Clips::Find("probe"), 1);  // waits for the resume too
-  EXPECT_LT(Listen(0.1f), kSilence);
-  device_->SetPaused(false);
-  EXPECT_GT(Listen(0.1f), 0.02);
-  EXPECT_TRUE(device_->IsPlaying(6));
+TYPED_TEST(AudioLoopback, PauseSilencesEverythingAndResumeBringsItBack) {
+  this->device_->Play(2, sv::Clips::Find("bgm0"), true, 1);
+  this->device_->PlayOneShot(5, sv::Clips::Find("probe"), 1);
+  EXPECT_GT(this->Listen(0.1f), 0.02);
+  this->device_->SetPaused(true);
+  this->Settle();
+  EXPECT_LT(this->Listen(0.2f), TestFixture::kSilence);
+  EXPECT_TRUE(this->device_->IsPlaying(2));
+  this->device_->PlayOneShot(6, sv::Clips::Find("probe"), 1);  // waits for the resume too
+  EXPECT_LT(this->Listen(0.1f), TestFixture::kSilence);
+  this->device_->SetPaused(false);
+  EXPECT_GT(this->Listen(0.1f), 0.02);
+  EXPECT_TRUE(this->device_->IsPlaying(6));
 }
 
-TEST_F(AudioLoopback, VoicesStayBoundedUnderABarrage) {
+TYPED_TEST(AudioLoopback, VoicesStayBoundedUnderABarrage) {
   const sv::ClipId shoot = sv::Clips::Find("shoot");
   for (int frame = 0; frame < 120; ++frame) {
-    for (int i = 0; i < 10; ++i) device_->PlayOneShot(1, shoot, 1);  // one source, many hits
-    for (int s = 0; s < 60; ++s) device_->PlayOneShot(100 + s, shoot, 1);  // many sources
-    device_->Render(std::vector<int16_t>(2 * 735).data(), 735);
-    device_->Pump();
-    EXPECT_LE(device_->voiceCount(), OpenAlDevice::kMaxVoices);
+    for (int i = 0; i < 10; ++i) this->device_->PlayOneShot(1, shoot, 1);  // one source, many hits
+    for (int s = 0; s < 60; ++s) this->device_->PlayOneShot(100 + s, shoot, 1);  // many sources
+    this->device_->Render(std::vector<int16_t>(2 * 735).data(), 735);
+    this->device_->Pump();
+    EXPECT_LE(this->device_->voiceCount(), TypeParam::kMaxVoices);
   }
-  EXPECT_GT(Listen(0.02f), 0.02);  // and it still sounds
+  EXPECT_GT(this->Listen(0.02f), 0.02);  // and it still sounds
   // Music started in the middle of it all still gets a voice.
-  device_->Play(2, sv::Clips::Find("bgm2"), true, 1);
-  EXPECT_TRUE(device_->IsPlaying(2));
+  this->device_->Play(2, sv::Clips::Find("bgm2"), true, 1);
+  EXPECT_TRUE(this->device_->IsPlaying(2));
 }
 
-TEST_F(AudioLoopback, UnknownClipPlaysNothing) {
-  device_->Play(1, sv::Clips::Find("no such clip"), true, 1);
-  device_->PlayOneShot(1, sv::Clips::Find("no such clip either"), 1);
-  device_->PlayOneShot(1, sv::kNoClip, 1);
-  EXPECT_FALSE(device_->IsPlaying(1));
-  EXPECT_LT(Listen(0.1f), kSilence);
+TYPED_TEST(AudioLoopback, UnknownClipPlaysNothing) {
+  this->device_->Play(1, sv::Clips::Find("no such clip"), true, 1);
+  this->device_->PlayOneShot(1, sv::Clips::Find("no such clip either"), 1);
+  this->device_->PlayOneShot(1, sv::kNoClip, 1);
+  EXPECT_FALSE(this->device_->IsPlaying(1));
+  EXPECT_LT(this->Listen(0.1f), TestFixture::kSilence);
 }
 
-TEST(AudioWithoutDevice, RunsSilentAndSaysSoOnce) {
+template <class Device>
+class AudioWithoutDevice : public ::testing::Test {};
+TYPED_TEST_SUITE(AudioWithoutDevice, Devices, DeviceNames);
+
+TYPED_TEST(AudioWithoutDevice, RunsSilentAndSaysSoOnce) {
   sv::Log::ClearBuffer();
-  auto device = OpenAlDevice::OpenOutput("no such sound card");
+  auto device = TypeParam::OpenOutput("no such sound card");
   EXPECT_TRUE(device->silent());
   device->LoadSoundLibrary(STARVEIL_SOURCE_RESOURCES);
   device->Play(1, sv::Clips::Find("bgm0"), true, 1);

@@ -78,10 +78,13 @@ expect_clear_failure no_display "display" env -u DISPLAY -u WAYLAND_DISPLAY
 expect_clear_failure no_gl "OpenGL" env SDL_VIDEODRIVER=dummy
 
 [ -e "$XDG_DATA_HOME" ] && fail "something was written to the default data folder: $(find "$XDG_DATA_HOME")"
-# A player who sets ALSOFT_LOGLEVEL gets OpenAL Soft's own lines.
-ALSOFT_LOGLEVEL=3 xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds 1 --resources "$SRC/resources" \
-  >"$WORK/allog.log" 2>&1
-grep -q "^AL lib:" "$WORK/allog.log" || fail "ALSOFT_LOGLEVEL=3 set by the player was not left to OpenAL Soft"
+# A player who sets ALSOFT_LOGLEVEL gets the sound libraries' own lines: on a
+# machine without a sound card, ALSA's (SDL's audio tries it).
+ALSOFT_LOGLEVEL=3 xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --verbose --seconds 1 --resources "$SRC/resources" \
+  --store "$WORK/allog.json" >"$WORK/allog.log" 2>&1
+if grep -q "no sound device could be opened" "$WORK/allog.log" && ldconfig -p 2>/dev/null | grep -q libasound.so.2; then
+  grep -q "^ALSA lib" "$WORK/allog.log" || fail "ALSOFT_LOGLEVEL=3 set by the player did not let ALSA speak"
+fi
 
 # A resources folder without templates: one message and status 2 before any
 # window opens, not a black window.

@@ -1,7 +1,8 @@
-// Without a sound card, ALSA and OpenAL Soft each print their own lines to
-// the terminal before our one log line says the game runs silent. Unless the
-// player has set ALSOFT_LOGLEVEL (asking for OpenAL's lines), both libraries
-// are told to keep quiet before the first device opens.
+// Without a sound card, ALSA (tried by SDL's audio and by OpenAL Soft) and
+// OpenAL Soft print their own lines to the terminal before our one log line
+// says the game runs silent. Unless the player has set ALSOFT_LOGLEVEL
+// (asking for the libraries' lines), both are told to keep quiet before the
+// first device opens.
 #pragma once
 
 namespace sv::desktop {

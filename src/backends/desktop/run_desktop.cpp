@@ -16,9 +16,9 @@
 #include "backends/desktop/frame_log.h"
 #include "backends/desktop/frame_pacer.h"
 #include "backends/desktop/gl_window.h"
-#include "backends/desktop/openal_device.h"
 #include "backends/desktop/pad_rumble.h"
 #include "backends/desktop/screenshot.h"
+#include "backends/desktop/sdl_audio_device.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -53,19 +53,19 @@ struct AudioDeviceGuard {
 
 // How the sound library is made: on a worker thread, or in slices per frame
 // as the browser build does (STARVEIL_SOUND_WORK=slices).
-OpenAlDevice::WorkMode SoundWorkMode() {
+SdlAudioDevice::WorkMode SoundWorkMode() {
   const char* asked = std::getenv("STARVEIL_SOUND_WORK");
-  if (!asked || std::strcmp(asked, "thread") == 0) return OpenAlDevice::WorkMode::Thread;
-  if (std::strcmp(asked, "slices") == 0) return OpenAlDevice::WorkMode::Slices;
+  if (!asked || std::strcmp(asked, "thread") == 0) return SdlAudioDevice::WorkMode::Thread;
+  if (std::strcmp(asked, "slices") == 0) return SdlAudioDevice::WorkMode::Slices;
   Log::Line(std::string("Audio: STARVEIL_SOUND_WORK is \"") + asked + "\", not \"thread\" or \"slices\"; using a thread");
-  return OpenAlDevice::WorkMode::Thread;
+  return SdlAudioDevice::WorkMode::Thread;
 }
 
 // The system's sound output, opened once the first frame is on screen: the
 // game may ask for sounds before that, and they play once made. The
 // resources folder is known by then: the command line sets it before the
 // window opens.
-void StartDesktopSound(OpenAlDevice& sound) {
+void StartDesktopSound(SdlAudioDevice& sound) {
   sound.Open();
   sound.LoadSoundLibrary(Resources::root(), SoundWorkMode());
 }
@@ -130,8 +130,8 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
   desktop::FramePacer pacer(DisplayHz(win->window), vsync);
 
-  std::unique_ptr<OpenAlDevice> output = OpenAlDevice::OutputToOpen();
-  OpenAlDevice& sound = *output;
+  std::unique_ptr<SdlAudioDevice> output = SdlAudioDevice::OutputToOpen();
+  SdlAudioDevice& sound = *output;
   AudioDeviceGuard audio{std::move(output)};
   Audio::SetDevice(audio.device.get());
   bool soundStarted = false;
