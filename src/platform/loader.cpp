@@ -109,18 +109,23 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
   json patched;
   const json* src = &descIn;
   std::vector<TemplateId> chain;
-  if (descIn.is_object() && descIn.contains("template")) {
+  if (self != kNoTemplate) {  // a template's own description: made effective once, kept
+    const TemplateTable::Resolved* r = TemplateTable::ResolvedOf(self);
+    src = r->desc;
+    chain = r->chain;
+    for (const std::string& problem : r->problems) report.Problem(problem);
+  } else if (descIn.is_object() && descIn.contains("template")) {
     patched = TemplateTable::Effective(descIn, chain, report);
     src = &patched;
-    // A copy of a template inside a copy of the same template would never
-    // end. Templates sharing a base may hold each other: only the template
-    // named counts.
-    if (!chain.empty() && std::find(templates_.begin(), templates_.end(), chain.front()) != templates_.end()) {
-      report.Problem("template \"" + Templates::Name(chain.front()) +
-                     "\" holds a copy of itself; this copy is left out");
-      path_.pop_back();
-      return nullptr;
-    }
+  }
+  // A copy of a template inside a copy of the same template would never
+  // end. Templates sharing a base may hold each other: only the template
+  // named counts.
+  if (!chain.empty() && std::find(templates_.begin(), templates_.end(), chain.front()) != templates_.end()) {
+    report.Problem("template \"" + Templates::Name(chain.front()) +
+                   "\" holds a copy of itself; this copy is left out");
+    path_.pop_back();
+    return nullptr;
   }
   const json& desc = *src;
   Props p(&desc, &report, "");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,9 @@ class Body;
 class Collider;
 class SpriteDrawer;
 class SoundSource;
+class Animator;
+class SpriteAnimation;
+class Camera;
 
 using TagId = int;
 TagId InternTag(std::string_view tag);
@@ -156,7 +160,7 @@ class GameObject {
   T* AddComponent(A&&... a) {
     auto c = std::make_unique<T>(std::forward<A>(a)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), PartsOf(raw));
     return raw;
   }
   template <class T>
@@ -183,7 +187,32 @@ class GameObject {
 
  private:
   friend class World;
-  void Attach(std::unique_ptr<Component> c);
+  // What a new component is besides a Component, known from its type when it
+  // is added, so adding one asks nothing of it at run time.
+  struct Parts {
+    Body* body = nullptr;
+    Collider* collider = nullptr;
+    SpriteDrawer* sprite = nullptr;
+    SoundSource* sound = nullptr;
+    Animator* animator = nullptr;
+    SpriteAnimation* spriteAnimation = nullptr;
+    Camera* camera = nullptr;
+    Behaviour* behaviour = nullptr;
+  };
+  template <class T>
+  static Parts PartsOf(T* c) {
+    Parts p;
+    if constexpr (std::is_base_of_v<Body, T>) p.body = c;
+    if constexpr (std::is_base_of_v<Collider, T>) p.collider = c;
+    if constexpr (std::is_base_of_v<SpriteDrawer, T>) p.sprite = c;
+    if constexpr (std::is_base_of_v<SoundSource, T>) p.sound = c;
+    if constexpr (std::is_base_of_v<Animator, T>) p.animator = c;
+    if constexpr (std::is_base_of_v<SpriteAnimation, T>) p.spriteAnimation = c;
+    if constexpr (std::is_base_of_v<Camera, T>) p.camera = c;
+    if constexpr (std::is_base_of_v<Behaviour, T>) p.behaviour = c;
+    return p;
+  }
+  void Attach(std::unique_ptr<Component> c, const Parts& parts);
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
   std::vector<ObjRef> children_;

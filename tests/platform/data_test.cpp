@@ -175,7 +175,30 @@ TEST_F(DataTest, TemplatesThatBuildOnThemselvesAreLoggedNotFollowedForever) {
     ASSERT_NE(o, nullptr) << c.what;
     EXPECT_EQ(o->name, c.build) << c.what;
     EXPECT_TRUE(Log::Contains("based on itself")) << c.what;
+    // Told by the first copy only.
+    Log::ClearBuffer();
+    ASSERT_NE(Instantiate(Templates::Find(c.build), {0, 0, 0}), nullptr) << c.what;
+    EXPECT_FALSE(Log::Contains("based on itself")) << c.what;
   }
+}
+
+// A template based on another is made effective once for all its copies, yet
+// a copy always follows both as they are when it is made.
+TEST_F(DataTest, CopiesFollowTheirBaseAsItIsWhenTheyAreMade) {
+  Templates::Add("Base", json{{"name", "Base"}, {"tag", "Enemy"}, {"components", {{"Boss", {{"speed", 1}}}}}});
+  Templates::Add("Fast", json{{"template", "Base"}, {"name", "Fast"}, {"components", {{"Boss", {{"speed", 4}}}}}});
+  GameObject* first = Instantiate(Templates::Find("Fast"), {0, 0, 0});
+  GameObject* second = Instantiate(Templates::Find("Fast"), {0, 0, 0});
+  EXPECT_TRUE(first->CompareTag("Enemy") && second->CompareTag("Enemy"));
+  Templates::Add("Base", json{{"name", "Base"}, {"tag", "Item"}, {"components", {{"Boss", {{"speed", 1}}}}}});
+  GameObject* third = Instantiate(Templates::Find("Fast"), {0, 0, 0});
+  EXPECT_TRUE(third->CompareTag("Item"));
+  EXPECT_FLOAT_EQ(third->GetComponent<Boss>()->speed, 4);
+  Templates::Add("Fast", json{{"template", "Base"}, {"name", "Faster"}, {"components", {{"Boss", {{"speed", 6}}}}}});
+  GameObject* fourth = Instantiate(Templates::Find("Fast"), {0, 0, 0});
+  EXPECT_EQ(fourth->name, "Faster");
+  EXPECT_FLOAT_EQ(fourth->GetComponent<Boss>()->speed, 6);
+  EXPECT_TRUE(first->CompareTag("Enemy")) << "copies made before keep what they were made of";
 }
 
 }  // namespace
