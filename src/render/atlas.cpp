@@ -77,6 +77,7 @@ Atlas BuildAtlas(std::span<const SpriteImage* const> images, int pageSize, int p
     Blit(page, *all[i], place.x, place.y, padding);
     AtlasRegion region = RegionOf(place, sizes[i].w, sizes[i].h, page);
     region.ppu = all[i]->ppu > 0 ? all[i]->ppu : 16;
+    region.opaque = std::all_of(all[i]->rgba.begin(), all[i]->rgba.end(), [](uint32_t px) { return px >> 24 == 255; });
     if (i < images.size()) {
       atlas.regions[i] = region;
     } else {

@@ -15,6 +15,7 @@ struct AtlasRegion {
   int x = 0, y = 0, w = 0, h = 0;  // pixels on the page, top row first
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // (u0, v0) is the top-left corner
   float ppu = 16;                  // the picture's pixels per world unit
+  bool opaque = false;             // every pixel fully opaque: drawn untinted, it needs no blending
   bool valid() const { return page >= 0; }
 };
 

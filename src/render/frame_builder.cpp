@@ -31,6 +31,8 @@ void FrameBuilder::Build(const DrawList& list, const Atlas& atlas, const PixelFo
                          PixelRect view, QuadBatch& out) {
   out.Clear();
   if (view.w <= 0 || view.h <= 0) return;
+  view_ = view;
+  opaqueRun_ = opaquePass;
   const PointMapping world = WorldToPixels(view, list.cameraPos.xy(), list.orthoSize);
   const PointMapping canvas = CanvasToPixels(view, kCanvasWidth, kCanvasHeight);
 
@@ -81,7 +83,7 @@ void FrameBuilder::AddSprite(const DrawSprite& s, const Atlas& atlas, const Poin
     Vec2 rotated{local[i].x * c - local[i].y * sn, local[i].x * sn + local[i].y * c};
     corners[static_cast<size_t>(i)] = centre + world.ApplyVector(rotated);
   }
-  out.Add(corners, *r, PackColor(s.color));
+  Emit(corners, *r, PackColor(s.color), out);
 }
 
 void FrameBuilder::AddImage(const DrawUI& e, const Atlas& atlas, const PointMapping& m, bool snap,
@@ -94,7 +96,7 @@ void FrameBuilder::AddImage(const DrawUI& e, const Atlas& atlas, const PointMapp
   r.u1 = r.u0 + (r.u1 - r.u0) * fill;  // the picture is cut, not squeezed
   Vec2 min = e.center - e.size * 0.5f;
   Vec2 max{min.x + e.size.x * fill, min.y + e.size.y};
-  out.Add(Box(min, max, m, snap), r, PackColor(e.color));
+  Emit(Box(min, max, m, snap), r, PackColor(e.color), out);
 }
 
 void FrameBuilder::AddText(const DrawUI& e, const Atlas& atlas, const PixelFont& font,
@@ -105,7 +107,22 @@ void FrameBuilder::AddText(const DrawUI& e, const Atlas& atlas, const PixelFont&
              glyphs_);
   const uint32_t rgba = PackColor(e.color);
   for (const GlyphQuad& g : glyphs_)
-    if (const AtlasRegion* r = RegionOf(atlas, g.sprite)) out.Add(Box(g.min, g.max, m, snap), *r, rgba);
+    if (const AtlasRegion* r = RegionOf(atlas, g.sprite)) Emit(Box(g.min, g.max, m, snap), *r, rgba, out);
+}
+
+void FrameBuilder::Emit(const std::array<Vec2, 4>& c, const AtlasRegion& r, uint32_t rgba, QuadBatch& out) {
+  float minx = c[0].x, maxx = c[0].x, miny = c[0].y, maxy = c[0].y;
+  for (const Vec2& p : c) {
+    minx = std::min(minx, p.x); maxx = std::max(maxx, p.x);
+    miny = std::min(miny, p.y); maxy = std::max(maxy, p.y);
+  }
+  // Wholly outside the view: the scissor would show none of it.
+  if (maxx <= view_.x || minx >= view_.x + view_.w || maxy <= view_.y || miny >= view_.y + view_.h) return;
+  // Blending an opaque texel at full alpha gives the texel itself, so the
+  // leading opaque quads look the same either way; after the first
+  // translucent one, all stay in its (blended) call.
+  opaqueRun_ = opaqueRun_ && r.opaque && rgba >> 24 == 255;
+  out.Add(c, r, rgba, opaqueRun_);
 }
 
 }  // namespace sv::render

@@ -1,6 +1,9 @@
 // Turns what the engine wants drawn this frame into batched quads in drawable
 // pixels: the world's sprites by layer then order, then the UI above them
 // (world-space elements first, then the canvas), texts from the pixel font.
+// Quads wholly outside the view are left out. The opaque quads drawn before
+// anything translucent (the backdrop) go in calls of their own, drawn
+// without blending: the same pixels, without reading back what is under them.
 #pragma once
 #include <vector>
 #include "platform/world.h"
@@ -14,6 +17,9 @@ namespace sv::render {
 
 class FrameBuilder {
  public:
+  // Off: every quad blended, as if nothing were opaque (for comparisons).
+  bool opaquePass = true;
+
   // `atlas.regions` is indexed by SpriteId; pictures missing from it are skipped.
   void Build(const DrawList& list, const Atlas& atlas, const PixelFont& font, PixelRect view,
              QuadBatch& out);
@@ -23,6 +29,10 @@ class FrameBuilder {
   void AddImage(const DrawUI& e, const Atlas& atlas, const PointMapping& m, bool snap, QuadBatch& out);
   void AddText(const DrawUI& e, const Atlas& atlas, const PixelFont& font, const PointMapping& m,
                bool snap, QuadBatch& out);
+  void Emit(const std::array<Vec2, 4>& corners, const AtlasRegion& r, uint32_t rgba, QuadBatch& out);
+
+  PixelRect view_;
+  bool opaqueRun_ = true;          // nothing translucent drawn yet this frame
 
   std::vector<int> order_;         // scratch: drawing order
   std::vector<GlyphQuad> glyphs_;  // scratch: one text's glyphs

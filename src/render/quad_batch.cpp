@@ -18,10 +18,11 @@ void QuadBatch::Clear() {
   calls_.clear();
 }
 
-void QuadBatch::Add(const std::array<Vec2, 4>& c, const AtlasRegion& r, uint32_t rgba) {
+void QuadBatch::Add(const std::array<Vec2, 4>& c, const AtlasRegion& r, uint32_t rgba, bool opaque) {
   int quad = quadCount();
-  if (calls_.empty() || calls_.back().page != r.page || calls_.back().quadCount >= kMaxQuadsPerCall)
-    calls_.push_back({r.page, quad, 0});
+  if (calls_.empty() || calls_.back().page != r.page || calls_.back().opaque != opaque ||
+      calls_.back().quadCount >= kMaxQuadsPerCall)
+    calls_.push_back({r.page, quad, 0, opaque});
   ++calls_.back().quadCount;
   vertices_.push_back({c[0].x, c[0].y, r.u0, r.v1, rgba});
   vertices_.push_back({c[1].x, c[1].y, r.u1, r.v1, rgba});

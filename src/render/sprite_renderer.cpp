@@ -106,8 +106,8 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
   // Whatever reaches past the view (ships entering from the sides) stays out of the bars.
   gl_.Enable(GL_SCISSOR_TEST);
   gl_.Scissor(view_.x, view_.y, view_.w, view_.h);
-  gl_.Enable(GL_BLEND);
   gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  int blending = -1;  // not set yet
   gl_.UseProgram(program_);
   gl_.Uniform4f(pixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
 
@@ -122,6 +122,12 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
 
   for (const DrawCall& call : batch_.calls()) {
     if (call.page < 0 || static_cast<size_t>(call.page) >= textures_.size()) continue;
+    if (int want = call.opaque ? 0 : 1; want != blending) {
+      // Opaque calls overwrite: a software rasterizer then skips reading what is under them.
+      if (want) gl_.Enable(GL_BLEND);
+      else gl_.Disable(GL_BLEND);
+      blending = want;
+    }
     gl_.BindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(call.page)]);
     auto base = static_cast<size_t>(call.firstQuad) * 4 * sizeof(Vertex);
     auto at = [base](size_t field) { return reinterpret_cast<const void*>(base + field); };
@@ -132,6 +138,7 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     gl_.DrawElements(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
     stats_.quads += call.quadCount;
+    if (call.opaque) stats_.opaqueQuads += call.quadCount;
   }
 }
 

@@ -17,6 +17,7 @@ namespace sv::render {
 struct FrameStats {
   int drawCalls = 0;
   int quads = 0;
+  int opaqueQuads = 0;  // drawn with blending off
 };
 
 class SpriteRenderer {
@@ -36,6 +37,8 @@ class SpriteRenderer {
   void SetAtlas(Atlas atlas, PixelFont font);
 
   void Draw(const DrawList& list, int drawableW, int drawableH);
+  // Off: everything drawn with blending, the backdrop too (for comparisons).
+  void SetOpaquePass(bool on) { builder_.opaquePass = on; }
 
   const FrameStats& lastFrame() const { return stats_; }
   PixelRect view() const { return view_; }
