@@ -119,9 +119,19 @@ class Behaviour : public Component {
 };
 
 class GameObject {
- public:
-  std::string name;
+  // What every frame reads of every object in play comes first, packed
+  // together: its handles, its activity, its parts and (below) its tag and
+  // transform. A physics step reads these for thousands of objects.
+  ObjRef parent_;
+  ObjRef self_;
+  bool active_ = true;
+  bool hier_ = true;        // active itself and all its parents: kept up to date
+  bool survives_ = false;
+  bool removing_ = false;
+  Body* body_ = nullptr;
+  Collider* collider_ = nullptr;
 
+ public:
   // Tags and activity.
   TagId tag = 0;
   bool CompareTag(std::string_view t) const { return TagName(tag) == t; }
@@ -136,6 +146,7 @@ class GameObject {
   Vec3 localPosition;
   float localAngle = 0;
   Vec3 localScale{1, 1, 1};
+  std::string name;
   Vec3 position() const;
   void SetPosition(Vec3 world);
   float angle() const;
@@ -216,16 +227,8 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
   std::vector<ObjRef> children_;
-  ObjRef parent_;
-  ObjRef self_;
-  bool active_ = true;
-  bool hier_ = true;        // active itself and all its parents: kept up to date
   int bodySlot_ = -1;       // place in the world's list of active bodies
   int colliderSlot_ = -1;   // place in the world's list of active colliders
-  bool survives_ = false;
-  bool removing_ = false;
-  Body* body_ = nullptr;
-  Collider* collider_ = nullptr;
   SpriteDrawer* sprite_ = nullptr;
   SoundSource* sound_ = nullptr;
   class Animator* animator_ = nullptr;

@@ -109,6 +109,8 @@ class World {
   // that holds its index there. Taking out moves the last member into the gap.
   static void Keep(std::vector<GameObject*>& list, int GameObject::*place, GameObject* o, bool want);
   static std::vector<RoutineHandle>& RoutinesOf(GameObject* o) { return o->routines_; }
+  // The handle of the parent, as set: a root's names nothing (gen 0).
+  static ObjRef ParentRef(const GameObject* o) { return o->parent_; }
 };
 
 // What a handle names, as ObjRef::get says, for the engine's own hot paths
