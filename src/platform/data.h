@@ -85,6 +85,11 @@ class Loader {
   std::vector<std::string> path_;      // names from the root down to the object being built
   std::vector<TemplateId> templates_;  // the templates whose copies the objects being built are inside
   bool toldDepth_ = false, toldCount_ = false;
+  // Building a copy of a template: its prototype, and how deep the build is
+  // in descriptions made for this build alone (a nested "template" patched),
+  // whose parts are not kept.
+  class Prototype* proto_ = nullptr;
+  int patchedDepth_ = 0;
 };
 
 namespace Components {

@@ -80,6 +80,8 @@ struct Resolved {
   std::vector<std::string> problems;
 };
 const Resolved* ResolvedOf(TemplateId id);  // null for no template
+// The parts its copies are made of, kept with its effective description.
+class Prototype* PrototypeOf(TemplateId id);  // null for no template
 }  // namespace TemplateTable
 
 namespace Components {

@@ -10,6 +10,7 @@
 #include "platform/data_internal.h"
 #include "platform/log.h"
 #include "platform/name_table.h"
+#include "platform/prototype.h"
 
 namespace sv {
 
@@ -27,6 +28,7 @@ struct Table {
   struct Kept {
     TemplateTable::Resolved r;
     json merged;  // the description, when based on another
+    Prototype proto;
   };
   std::vector<std::unique_ptr<Kept>> resolved;
 };
@@ -162,6 +164,11 @@ const Resolved* ResolvedOf(TemplateId id) {
     t.resolved[at] = std::move(k);
   }
   return &t.resolved[at]->r;
+}
+
+Prototype* PrototypeOf(TemplateId id) {
+  if (!ResolvedOf(id)) return nullptr;
+  return &TT().resolved[static_cast<size_t>(id)]->proto;
 }
 }  // namespace TemplateTable
 
