@@ -118,10 +118,10 @@ void FrameBuilder::Emit(const std::array<Vec2, 4>& c, const AtlasRegion& r, uint
   }
   // Wholly outside the view: the scissor would show none of it.
   if (maxx <= view_.x || minx >= view_.x + view_.w || maxy <= view_.y || miny >= view_.y + view_.h) return;
-  // Blending an opaque texel at full alpha gives the texel itself, so the
-  // leading opaque quads look the same either way; after the first
-  // translucent one, all stay in its (blended) call.
-  opaqueRun_ = opaqueRun_ && r.opaque && rgba >> 24 == 255;
+  // An opaque picture untinted, blended, gives its texels themselves, so the
+  // leading such quads look the same drawn plain; after the first other one,
+  // all stay in its (blended) call.
+  opaqueRun_ = opaqueRun_ && r.opaque && rgba == 0xffffffffu;
   out.Add(c, r, rgba, opaqueRun_);
 }
 

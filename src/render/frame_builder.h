@@ -1,9 +1,9 @@
 // Turns what the engine wants drawn this frame into batched quads in drawable
 // pixels: the world's sprites by layer then order, then the UI above them
 // (world-space elements first, then the canvas), texts from the pixel font.
-// Quads wholly outside the view are left out. The opaque quads drawn before
-// anything translucent (the backdrop) go in calls of their own, drawn
-// without blending: the same pixels, without reading back what is under them.
+// Quads wholly outside the view are left out. The opaque pictures drawn
+// untinted before anything else (the backdrop) go in calls of their own,
+// drawn without blending or tint: the same pixels, for less work at each.
 #pragma once
 #include <vector>
 #include "platform/world.h"

@@ -20,7 +20,7 @@ struct DrawCall {
   int page;
   int firstQuad;
   int quadCount;
-  bool opaque = false;  // drawn with blending off: every texel and the tint fully opaque
+  bool opaque = false;  // drawn as they are, blending off: opaque pictures, untinted
 };
 
 // Colour 0..1 per channel to bytes R,G,B,A (clamped).

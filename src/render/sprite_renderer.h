@@ -52,6 +52,8 @@ class SpriteRenderer {
   const Gl& gl_;
   GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   GLint pixelsToClip_ = -1;
+  GLuint plainProgram_ = 0;  // the opaque calls: untinted, unblended
+  GLint plainPixelsToClip_ = -1;
   int pageSize_ = kAtlasPageSize;
   std::vector<GLuint> textures_;
   Atlas atlas_;

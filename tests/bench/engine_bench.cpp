@@ -1081,12 +1081,13 @@ BENCHMARK(BM_HeadlessFirstMinute)->UseManualTime()->Unit(benchmark::kMillisecond
 // ---- 4b. Headless play with a busy field ----
 
 // The play scene with 500 pooled members held active and moving over the
-// play field: the 90 small ships, the 70 pick-ups, 170 enemy bullets and 170
-// of the ship's bullets, game logic on (ships fire, bullets hit, pick-ups are
+// play field as in play: the 90 small ships drifting down, the 70 pick-ups
+// falling, 170 enemy bullets coming down and 170 of the ship's bullets flying
+// up; game logic on (ships fire, bullets hit, ships blow up, pick-ups are
 // collected), Engine::Frame(1/60 s) as headless play runs it. Timed with each
-// frame: making active again the members the game switched off in it.
-// Untimed: wrapping members that left the field, topping up the ship's lives.
-// items_per_second is frames per second.
+// frame: making active again, at their start, the members the game switched
+// off in it. Untimed: wrapping members that left the field, topping up the
+// ship's lives. items_per_second is frames per second.
 void BM_BusyField(benchmark::State& state) {
   if (!BootGameScene(1)) {
     state.SkipWithError("the play scene \"GameScene\" did not boot with its ObjectManager");
@@ -1098,15 +1099,31 @@ void BM_BusyField(benchmark::State& state) {
       {"Enemy14", 10},       {"Enemy15", 10},       {"ItemCoin", 20},     {"ItemBoom", 10},      {"ItemPower", 10},
       {"ItemBlueLaser", 10}, {"ItemRedLaser", 10},  {"ItemShield", 10},   {"EnemyBulletA", 85},  {"EnemyBulletB", 85},
       {"PlayerBulletA", 85}, {"PlayerBulletB", 85}};
-  std::vector<Placement> all = PlanPools(*pools, 78, kPlayField), plan;
+  // As in play: ships drift down over the upper field, pick-ups fall, enemy
+  // bullets come down from the ships, the ship's bullets fly up from below.
+  Rng rng(78);
+  std::vector<Placement> plan;
   for (auto [kind, count] : held) {
-    int k = pools->FindKind(kind);
-    const auto& members = pools->members(k);
-    for (const Placement& p : all)
-      if (count > 0 && std::find(members.begin(), members.end(), p.ref) != members.end()) {
-        plan.push_back(p);
-        --count;
+    std::string_view k(kind);
+    for (sv::ObjRef ref : pools->members(pools->FindKind(kind))) {
+      if (count-- <= 0) break;
+      Placement p{ref, {rng.Uniform(-3, 3), 0, 0}, 0, {}};
+      if (k.starts_with("PlayerBullet")) {
+        p.home.y = rng.Uniform(-5, 0);
+        p.velocity = {0, rng.Uniform(8, 12)};
+      } else if (k.starts_with("EnemyBullet")) {
+        p.home.y = rng.Uniform(0, 5);
+        p.velocity = {rng.Uniform(-1, 1), -rng.Uniform(2, 5)};
+      } else if (k.starts_with("Item")) {
+        p.home.y = rng.Uniform(-5, 5);
+        p.velocity = {0, -1.5f};
+      } else {  // ships
+        p.home.y = rng.Uniform(0, 5);
+        p.angle = 180;
+        p.velocity = {0, -rng.Uniform(0.5f, 1.5f)};
       }
+      plan.push_back(p);
+    }
   }
   for (auto& p : plan) Place(p);
   Player* player = nullptr;
