@@ -101,8 +101,8 @@ TEST(FrameBuilder, ACallEndsOnlyWhereThePageChanges) {
   }
 }
 
-// Opaque pictures drawn untinted before anything translucent go in calls of
-// their own, drawn without blending; from the first translucent quad on,
+// Opaque pictures drawn untinted before anything else go in calls of their
+// own, drawn without blending or tint; from the first other quad on,
 // everything is blended, opaque or not, so the order of drawing holds.
 TEST(FrameBuilder, LeadingOpaqueQuadsGetCallsOfTheirOwn) {
   std::vector<SpriteImage> images{Solid("wall", 8, 8, Rgba(10, 20, 30)), Solid("glass", 8, 8, Rgba(10, 20, 30, 128))};
@@ -124,6 +124,7 @@ TEST(FrameBuilder, LeadingOpaqueQuadsGetCallsOfTheirOwn) {
   } cases[] = {
       {"opaque, then glass, then opaque again", {{0, {}}, {0, {}}, {1, {}}, {0, {}}}, {{true, 2}, {false, 2}}},
       {"an opaque picture tinted translucent", {{0, kHalf}, {0, {}}}, {{false, 2}}},
+      {"an opaque picture tinted another colour", {{0, {1, 0.5f, 0.5f, 1}}, {0, {}}}, {{false, 2}}},
       {"glass first", {{1, {}}, {0, {}}}, {{false, 2}}},
       {"all opaque", {{0, {}}, {0, {}}}, {{true, 2}}},
   };
