@@ -376,6 +376,7 @@ void DropForgotten(PhysicsState& ps) {
   auto& slots = W().slots;
   auto gone = [&](ObjRef r) {
     if (!slots.Find(r.index, r.gen)) return true;
+    if (r.index >= ps.off.size()) return false;  // never switched off
     const PhysicsState::Off& f = ps.off[r.index];
     return f.gen == r.gen && f.step == since;
   };
