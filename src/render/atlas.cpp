@@ -36,6 +36,24 @@ AtlasRegion RegionOf(const PackPlace& p, int w, int h, const AtlasPage& page) {
   return r;
 }
 
+// The box round the pixels with some alpha; all of it when none has.
+void Trim(const SpriteImage& img, AtlasRegion& r) {
+  int x0 = img.width, y0 = img.height, x1 = 0, y1 = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.rgba[static_cast<size_t>(y) * img.width + x] >> 24) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x + 1);
+        y1 = std::max(y1, y + 1);
+      }
+  if (x0 >= x1) x0 = y0 = 0, x1 = img.width, y1 = img.height;
+  r.trimX0 = x0;
+  r.trimY0 = y0;
+  r.trimX1 = x1;
+  r.trimY1 = y1;
+}
+
 }  // namespace
 
 Atlas BuildAtlas(std::span<const SpriteImage* const> images, int pageSize, int padding) {
@@ -78,6 +96,7 @@ Atlas BuildAtlas(std::span<const SpriteImage* const> images, int pageSize, int p
     AtlasRegion region = RegionOf(place, sizes[i].w, sizes[i].h, page);
     region.ppu = all[i]->ppu > 0 ? all[i]->ppu : 16;
     region.opaque = std::all_of(all[i]->rgba.begin(), all[i]->rgba.end(), [](uint32_t px) { return px >> 24 == 255; });
+    Trim(*all[i], region);
     if (i < images.size()) {
       atlas.regions[i] = region;
     } else {

@@ -16,6 +16,10 @@ struct AtlasRegion {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // (u0, v0) is the top-left corner
   float ppu = 16;                  // the picture's pixels per world unit
   bool opaque = false;             // every pixel fully opaque: drawn untinted, it needs no blending
+  // The picture's pixels that are not wholly transparent lie in columns
+  // trimX0 <= x < trimX1 and rows trimY0 <= y < trimY1 (top row 0): a sprite
+  // is drawn over those alone, for the rest would change no pixel.
+  int trimX0 = 0, trimY0 = 0, trimX1 = 0, trimY1 = 0;
   bool valid() const { return page >= 0; }
 };
 

@@ -32,7 +32,7 @@ void FrameBuilder::Build(const DrawList& list, const Atlas& atlas, const PixelFo
   out.Clear();
   if (view.w <= 0 || view.h <= 0) return;
   view_ = view;
-  opaqueRun_ = opaquePass;
+  opaqueRun_ = shortcuts;
   const PointMapping world = WorldToPixels(view, list.cameraPos.xy(), list.orthoSize);
   const PointMapping canvas = CanvasToPixels(view, kCanvasWidth, kCanvasHeight);
 
@@ -72,18 +72,36 @@ void FrameBuilder::Build(const DrawList& list, const Atlas& atlas, const PixelFo
 
 void FrameBuilder::AddSprite(const DrawSprite& s, const Atlas& atlas, const PointMapping& world,
                              QuadBatch& out) {
-  const AtlasRegion* r = RegionOf(atlas, s.sprite);
-  if (!r || s.color.a <= 0) return;
-  const float hw = r->w / r->ppu * 0.5f * s.scale.x, hh = r->h / r->ppu * 0.5f * s.scale.y;
+  const AtlasRegion* full = RegionOf(atlas, s.sprite);
+  if (!full || s.color.a <= 0) return;
+  // Only the part of the picture that is not wholly transparent: the same
+  // texels land on the same pixels, and the rest would have changed none.
+  AtlasRegion r = *full;
+  float left = 0, right = 1, top = 0, bottom = 1;  // of the picture, from its top left
+  if (shortcuts && r.trimX1 > r.trimX0 && r.trimY1 > r.trimY0 && r.w > 0 && r.h > 0 &&
+      (r.trimX0 > 0 || r.trimY0 > 0 || r.trimX1 < r.w || r.trimY1 < r.h)) {
+    left = static_cast<float>(r.trimX0) / r.w;
+    right = static_cast<float>(r.trimX1) / r.w;
+    top = static_cast<float>(r.trimY0) / r.h;
+    bottom = static_cast<float>(r.trimY1) / r.h;
+    const float du = full->u1 - full->u0, dv = full->v1 - full->v0;
+    r.u0 = full->u0 + du * left;
+    r.u1 = full->u0 + du * right;
+    r.v0 = full->v0 + dv * top;
+    r.v1 = full->v0 + dv * bottom;
+  }
+  const float w = r.w / r.ppu * s.scale.x, h = r.h / r.ppu * s.scale.y;
+  const float x0 = w * (left - 0.5f), x1 = w * (right - 0.5f);
+  const float y0 = h * (0.5f - bottom), y1 = h * (0.5f - top);
   const float c = std::cos(s.angle * kDegToRad), sn = std::sin(s.angle * kDegToRad);
   const Vec2 centre = world.Apply(s.position.xy());
-  const Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+  const Vec2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   std::array<Vec2, 4> corners;
   for (int i = 0; i < 4; ++i) {
     Vec2 rotated{local[i].x * c - local[i].y * sn, local[i].x * sn + local[i].y * c};
     corners[static_cast<size_t>(i)] = centre + world.ApplyVector(rotated);
   }
-  Emit(corners, *r, PackColor(s.color), out);
+  Emit(corners, r, PackColor(s.color), out);
 }
 
 void FrameBuilder::AddImage(const DrawUI& e, const Atlas& atlas, const PointMapping& m, bool snap,
@@ -117,7 +135,7 @@ void FrameBuilder::Emit(const std::array<Vec2, 4>& c, const AtlasRegion& r, uint
     miny = std::min(miny, p.y); maxy = std::max(maxy, p.y);
   }
   // Wholly outside the view: the scissor would show none of it.
-  if (maxx <= view_.x || minx >= view_.x + view_.w || maxy <= view_.y || miny >= view_.y + view_.h) return;
+  if (shortcuts && (maxx <= view_.x || minx >= view_.x + view_.w || maxy <= view_.y || miny >= view_.y + view_.h)) return;
   // An opaque picture untinted, blended, gives its texels themselves, so the
   // leading such quads look the same drawn plain; after the first other one,
   // all stay in its (blended) call.

@@ -1,9 +1,10 @@
 // Turns what the engine wants drawn this frame into batched quads in drawable
 // pixels: the world's sprites by layer then order, then the UI above them
 // (world-space elements first, then the canvas), texts from the pixel font.
-// Quads wholly outside the view are left out. The opaque pictures drawn
-// untinted before anything else (the backdrop) go in calls of their own,
-// drawn without blending or tint: the same pixels, for less work at each.
+// Quads wholly outside the view are left out, and a sprite covers only the
+// part of its picture that is not wholly transparent. The opaque pictures
+// drawn untinted before anything else (the backdrop) go in calls of their
+// own, drawn without blending or tint: the same pixels, for less work.
 #pragma once
 #include <vector>
 #include "platform/world.h"
@@ -17,8 +18,9 @@ namespace sv::render {
 
 class FrameBuilder {
  public:
-  // Off: every quad blended, as if nothing were opaque (for comparisons).
-  bool opaquePass = true;
+  // Off: every quad drawn whole and blended, none left out, as a plain
+  // batcher draws them (for comparisons: the pixels are the same).
+  bool shortcuts = true;
 
   // `atlas.regions` is indexed by SpriteId; pictures missing from it are skipped.
   void Build(const DrawList& list, const Atlas& atlas, const PixelFont& font, PixelRect view,

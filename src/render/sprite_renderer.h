@@ -37,8 +37,8 @@ class SpriteRenderer {
   void SetAtlas(Atlas atlas, PixelFont font);
 
   void Draw(const DrawList& list, int drawableW, int drawableH);
-  // Off: everything drawn with blending, the backdrop too (for comparisons).
-  void SetOpaquePass(bool on) { builder_.opaquePass = on; }
+  // Off: every quad drawn whole and blended, the backdrop too (for comparisons).
+  void SetShortcuts(bool on) { builder_.shortcuts = on; }
 
   const FrameStats& lastFrame() const { return stats_; }
   PixelRect view() const { return view_; }

@@ -141,10 +141,44 @@ TEST(FrameBuilder, LeadingOpaqueQuadsGetCallsOfTheirOwn) {
       EXPECT_EQ(b.calls()[i].quadCount, c.calls[i].second) << c.what << ", call " << i;
     }
     // Switched off, the same quads are all blended.
-    builder.opaquePass = false;
+    builder.shortcuts = false;
     builder.Build(l, atlas, font, kView, b);
     for (const DrawCall& d : b.calls()) EXPECT_FALSE(d.opaque) << c.what;
   }
+}
+
+// A sprite covers only the part of its picture that is not wholly
+// transparent, with the texels of that part where they were.
+TEST(FrameBuilder, ASpriteCoversOnlyThePixelsOfItsPictureThatShow) {
+  // 8 x 4 px, 1 px a unit (60 px here): visible columns 2..4, rows 1..2.
+  SpriteImage img = Solid("dot", 8, 4, Rgba(0, 0, 0, 0), 1);
+  for (int y = 1; y <= 2; ++y)
+    for (int x = 2; x <= 4; ++x) img.rgba[size_t(y * 8 + x)] = Rgba(200, 100, 50, x == 2 ? 80 : 255);
+  std::vector<const SpriteImage*> ptrs{&img};
+  Atlas atlas = BuildAtlas(ptrs, 64, 2);
+  const AtlasRegion& full = atlas.regions[0];
+  PixelFont font;
+  DrawList l = List();
+  l.sprites.push_back(Sprite(0, {0, 0}));
+  QuadBatch b;
+  FrameBuilder builder;
+  builder.Build(l, atlas, font, kView, b);
+  ASSERT_EQ(b.quadCount(), 1);
+  // The whole picture would reach from x 270-240 to 270+240 and y 480-120 to 480+120.
+  EXPECT_FLOAT_EQ(Corner(b, 0, 0).x, 270 - 240 + 2 * 60);
+  EXPECT_FLOAT_EQ(Corner(b, 0, 2).x, 270 - 240 + 5 * 60);
+  EXPECT_FLOAT_EQ(Corner(b, 0, 2).y, 480 + 120 - 1 * 60);  // top: below the first row
+  EXPECT_FLOAT_EQ(Corner(b, 0, 0).y, 480 + 120 - 3 * 60);
+  const float du = (full.u1 - full.u0) / 8, dv = (full.v1 - full.v0) / 4;
+  EXPECT_FLOAT_EQ(b.vertices()[0].u, full.u0 + 2 * du);
+  EXPECT_FLOAT_EQ(b.vertices()[2].u, full.u0 + 5 * du);
+  EXPECT_FLOAT_EQ(b.vertices()[2].v, full.v0 + 1 * dv);
+  EXPECT_FLOAT_EQ(b.vertices()[0].v, full.v0 + 3 * dv);
+  // Switched off, the whole picture.
+  builder.shortcuts = false;
+  builder.Build(l, atlas, font, kView, b);
+  EXPECT_FLOAT_EQ(Corner(b, 0, 0).x, 270 - 240);
+  EXPECT_FLOAT_EQ(Corner(b, 0, 2).y, 480 + 120);
 }
 
 // Quads wholly outside the view are left out; one that reaches in is kept.

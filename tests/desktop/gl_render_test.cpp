@@ -125,7 +125,7 @@ TEST_P(GlRender, LetterboxedSceneWithSpritesTintAndTextInOneCall) {
   EXPECT_EQ(renderer_->lastFrame().quads, 4);
   // All blended, it is one call, and the same picture.
   std::vector<uint8_t> twoCalls = pixels_;
-  renderer_->SetOpaquePass(false);
+  renderer_->SetShortcuts(false);
   Draw(l);
   EXPECT_EQ(renderer_->lastFrame().drawCalls, 1);
   EXPECT_EQ(renderer_->lastFrame().quads, 4);

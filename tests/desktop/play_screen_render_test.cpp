@@ -167,7 +167,7 @@ TEST_F(PlayScreenRender, TheBackdropDrawnWithoutBlendingLooksTheSame) {
   EXPECT_GE(renderer_->lastFrame().opaqueQuads, 2) << "the backdrop pictures in view";
   EXPECT_LT(renderer_->lastFrame().opaqueQuads, renderer_->lastFrame().quads);
   const std::vector<uint8_t> opaque = pixels_;
-  renderer_->SetOpaquePass(false);
+  renderer_->SetShortcuts(false);
   Draw();
   Keep("busy_blended.png");
   EXPECT_EQ(renderer_->lastFrame().opaqueQuads, 0);
