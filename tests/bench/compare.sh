@@ -7,27 +7,39 @@
 #   tests/bench/compare.sh FILTER ROUNDS BENCH [BENCH...] [-- EXTRA FLAGS]
 #
 # e.g. tests/bench/compare.sh 'BootGameScene|WorstCaseFrame' 10 old/starveil_bench build-bench/starveil_bench
+# Counters named in COUNTERS (comma-separated) are summarised the same way.
 set -euo pipefail
 filter=${1:?benchmark filter}; rounds=${2:?rounds}; shift 2
 benches=(); while [ $# -gt 0 ] && [ "$1" != "--" ]; do benches+=("$1"); shift; done
 [ $# -gt 0 ] && shift
-tmp=$(mktemp)
+dir=$(mktemp -d)
 for ((i = 0; i < rounds; ++i)); do
   for b in "${benches[@]}"; do
-    "$b" --benchmark_filter="$filter" --benchmark_min_time=0.2 --benchmark_format=csv "$@" 2>/dev/null |
-      grep '^"' | awk -F, -v b="$b" '{print b "\t" $1 "\t" $3 "\t" $5}' >>"$tmp"
+    "$b" --benchmark_filter="$filter" --benchmark_min_time=0.2 --benchmark_format=json "$@" \
+      >"$dir/$i-$(echo "$b" | tr / _).json" 2>/dev/null || true
   done
 done
-python3 - "$tmp" <<'PY'
-import sys, statistics, collections
+python3 - "$dir" "${COUNTERS:-}" "${benches[@]}" <<'PY'
+import sys, json, glob, os, statistics, collections
+dir, counters, benches = sys.argv[1], [c for c in sys.argv[2].split(",") if c], sys.argv[3:]
 d = collections.defaultdict(list)
 unit = {}
-for line in open(sys.argv[1]):
-    b, name, t, u = line.rstrip("\n").split("\t")
-    d[(name.strip('"'), b)].append(float(t))
-    unit[(name.strip('"'), b)] = u
-for (name, b), v in sorted(d.items()):
+for b in benches:
+    for f in glob.glob(os.path.join(dir, "*-" + b.replace("/", "_") + ".json")):
+        try:
+            runs = json.load(open(f))["benchmarks"]
+        except Exception:
+            continue
+        for r in runs:
+            d[(r["name"], b, "time")].append(r["real_time"])
+            unit[(r["name"], b, "time")] = r["time_unit"]
+            for c in counters:
+                if c in r:
+                    d[(r["name"], b, c)].append(r[c])
+                    unit[(r["name"], b, c)] = ""
+for (name, b, what), v in sorted(d.items()):
     v.sort()
-    print(f"{name:42s} {b:48s} min {v[0]:10.3f}  median {statistics.median(v):10.3f}  max {v[-1]:10.3f} {unit[(name, b)]}  (n={len(v)})")
+    label = name if what == "time" else name + " " + what
+    print(f"{label:52s} {b:44s} min {v[0]:11.3f}  median {statistics.median(v):11.3f}  max {v[-1]:11.3f} {unit[(name, b, what)]}  (n={len(v)})")
 PY
-rm -f "$tmp"
+rm -rf "$dir"

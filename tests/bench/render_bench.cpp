@@ -12,6 +12,8 @@
 //   BM_SdlRenderer_CpuSide           SDL_Renderer's: the calls queueing the frame
 //   BM_Frame_Interleaved             ours and SDL_Renderer (GL ES 2) in turns,
 //                                    wall and whole-process CPU time per frame
+//   BM_Frame_Layers/0,1,2            a cleared window; with one full-view opaque
+//                                    picture; with a translucent layer over it
 // Vsync is off in both, so the figures are throughput: Time is the wall time
 // per swapped frame, "fps" its inverse; "draw_calls" is what our batcher
 // issued per frame.
@@ -374,6 +376,47 @@ void BM_BuildFrame_CpuOnly(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(batch.calls().size());
 }
 
+// What llvmpipe charges for the layers of a frame: the window cleared and
+// swapped only (0), with a full-view opaque picture drawn as it is (1), and
+// with a full-view translucent layer on top of that (2), through our
+// renderer. Counters: whole-process CPU and wall time per frame.
+void BM_Frame_Layers(benchmark::State& state) {
+  const int layers = static_cast<int>(state.range(0));
+  VideoSession video;
+  if (!video.up) return state.SkipWithError("no display: run under xvfb-run");
+  std::string error;
+  auto win = desktop::OpenGlWindow("render_bench", kWidth, kHeight, 0, &error, desktop::ContextChoice::EsOnly);
+  if (!win) return state.SkipWithError(error.c_str());
+  SDL_GL_SetSwapInterval(0);
+  SpriteRenderer renderer(win->gl);
+  if (!renderer.Init(&error)) return state.SkipWithError(error.c_str());
+  BusyFrame& frame = Frame();  // the game's pictures, loaded
+  SpriteImage wall;
+  wall.name = "bench_wall";
+  wall.width = 108;  // 6.75 x 12 units at 16 a unit: the view
+  wall.height = 192;
+  wall.rgba.assign(static_cast<size_t>(wall.width) * wall.height, 0xff402010u);
+  for (size_t i = 0; i < wall.rgba.size(); i += 7) wall.rgba[i] = 0xffc08040u;
+  SpriteId id = Sprites::Add(wall);
+  renderer.LoadSprites();
+  DrawList l;
+  l.cameraPos = frame.list.cameraPos;
+  l.orthoSize = frame.list.orthoSize;
+  if (layers >= 1) l.sprites.push_back({id, {0, 0, 0}, 0, {1, 1}, {}, 0, 0});
+  if (layers >= 2) l.sprites.push_back({id, {0, 0, 0}, 0, {1, 1}, {1, 1, 1, 0.5f}, 1, 0});
+  double c0 = ProcessCpuSeconds();
+  auto w0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    renderer.Draw(l, kWidth, kHeight);
+    SDL_GL_SwapWindow(win->window);
+  }
+  double frames = static_cast<double>(state.iterations());
+  state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - c0) * 1e3 / frames;
+  state.counters["wall_ms_per_frame"] =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count() * 1e3 / frames;
+  state.counters["opaque_quads"] = renderer.lastFrame().opaqueQuads;
+}
+
 // Ours from the live engine: the play scene with every pooled member active
 // (spread over the field), its draw list collected from the objects and the
 // batch filled, as the desktop game does each frame before GL.
@@ -423,6 +466,7 @@ BENCHMARK_CAPTURE(BM_Frame_SdlRenderer, opengl, "opengl")
     ->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFrame_CpuOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollectAndBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_Layers)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlRenderer_CpuSide)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Interleaved)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
