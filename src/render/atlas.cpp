@@ -52,6 +52,16 @@ void Trim(const SpriteImage& img, AtlasRegion& r) {
   r.trimY0 = y0;
   r.trimX1 = x1;
   r.trimY1 = y1;
+  r.trimmed = x0 > 0 || y0 > 0 || x1 < img.width || y1 < img.height;
+  r.trimLeft = static_cast<float>(x0) / img.width;
+  r.trimRight = static_cast<float>(x1) / img.width;
+  r.trimTop = static_cast<float>(y0) / img.height;
+  r.trimBottom = static_cast<float>(y1) / img.height;
+  const float du = r.u1 - r.u0, dv = r.v1 - r.v0;
+  r.tu0 = r.u0 + du * r.trimLeft;
+  r.tu1 = r.u0 + du * r.trimRight;
+  r.tv0 = r.v0 + dv * r.trimTop;
+  r.tv1 = r.v0 + dv * r.trimBottom;
 }
 
 }  // namespace
@@ -96,8 +106,8 @@ Atlas BuildAtlas(std::span<const SpriteImage* const> images, int pageSize, int p
     AtlasRegion region = RegionOf(place, sizes[i].w, sizes[i].h, page);
     region.ppu = all[i]->ppu > 0 ? all[i]->ppu : 16;
     region.opaque = std::all_of(all[i]->rgba.begin(), all[i]->rgba.end(), [](uint32_t px) { return px >> 24 == 255; });
-    Trim(*all[i], region);
     if (i < images.size()) {
+      Trim(*all[i], region);
       atlas.regions[i] = region;
     } else {
       // Sample the middle of the white pixel from every corner.

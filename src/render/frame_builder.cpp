@@ -76,24 +76,21 @@ void FrameBuilder::AddSprite(const DrawSprite& s, const Atlas& atlas, const Poin
   if (!full || s.color.a <= 0) return;
   // Only the part of the picture that is not wholly transparent: the same
   // texels land on the same pixels, and the rest would have changed none.
-  AtlasRegion r = *full;
+  const AtlasRegion& r = *full;
   float left = 0, right = 1, top = 0, bottom = 1;  // of the picture, from its top left
-  if (shortcuts && r.trimX1 > r.trimX0 && r.trimY1 > r.trimY0 && r.w > 0 && r.h > 0 &&
-      (r.trimX0 > 0 || r.trimY0 > 0 || r.trimX1 < r.w || r.trimY1 < r.h)) {
-    left = static_cast<float>(r.trimX0) / r.w;
-    right = static_cast<float>(r.trimX1) / r.w;
-    top = static_cast<float>(r.trimY0) / r.h;
-    bottom = static_cast<float>(r.trimY1) / r.h;
-    const float du = full->u1 - full->u0, dv = full->v1 - full->v0;
-    r.u0 = full->u0 + du * left;
-    r.u1 = full->u0 + du * right;
-    r.v0 = full->v0 + dv * top;
-    r.v1 = full->v0 + dv * bottom;
+  std::array<float, 4> uv{r.u0, r.v0, r.u1, r.v1};
+  if (shortcuts && r.trimmed) {
+    left = r.trimLeft;
+    right = r.trimRight;
+    top = r.trimTop;
+    bottom = r.trimBottom;
+    uv = {r.tu0, r.tv0, r.tu1, r.tv1};
   }
   const float w = r.w / r.ppu * s.scale.x, h = r.h / r.ppu * s.scale.y;
   const float x0 = w * (left - 0.5f), x1 = w * (right - 0.5f);
   const float y0 = h * (0.5f - bottom), y1 = h * (0.5f - top);
-  const float c = std::cos(s.angle * kDegToRad), sn = std::sin(s.angle * kDegToRad);
+  const bool turned = s.angle != 0;  // most sprites are not: no sine to take
+  const float c = turned ? std::cos(s.angle * kDegToRad) : 1, sn = turned ? std::sin(s.angle * kDegToRad) : 0;
   const Vec2 centre = world.Apply(s.position.xy());
   const Vec2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   std::array<Vec2, 4> corners;
@@ -101,7 +98,7 @@ void FrameBuilder::AddSprite(const DrawSprite& s, const Atlas& atlas, const Poin
     Vec2 rotated{local[i].x * c - local[i].y * sn, local[i].x * sn + local[i].y * c};
     corners[static_cast<size_t>(i)] = centre + world.ApplyVector(rotated);
   }
-  Emit(corners, r, PackColor(s.color), out);
+  Emit(corners, r, uv, PackColor(s.color), out);
 }
 
 void FrameBuilder::AddImage(const DrawUI& e, const Atlas& atlas, const PointMapping& m, bool snap,
@@ -128,19 +125,19 @@ void FrameBuilder::AddText(const DrawUI& e, const Atlas& atlas, const PixelFont&
     if (const AtlasRegion* r = RegionOf(atlas, g.sprite)) Emit(Box(g.min, g.max, m, snap), *r, rgba, out);
 }
 
-void FrameBuilder::Emit(const std::array<Vec2, 4>& c, const AtlasRegion& r, uint32_t rgba, QuadBatch& out) {
-  float minx = c[0].x, maxx = c[0].x, miny = c[0].y, maxy = c[0].y;
-  for (const Vec2& p : c) {
-    minx = std::min(minx, p.x); maxx = std::max(maxx, p.x);
-    miny = std::min(miny, p.y); maxy = std::max(maxy, p.y);
-  }
+void FrameBuilder::Emit(const std::array<Vec2, 4>& c, const AtlasRegion& r, const std::array<float, 4>& uv,
+                        uint32_t rgba, QuadBatch& out) {
+  const float minx = std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x));
+  const float maxx = std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x));
+  const float miny = std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y));
+  const float maxy = std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y));
   // Wholly outside the view: the scissor would show none of it.
   if (shortcuts && (maxx <= view_.x || minx >= view_.x + view_.w || maxy <= view_.y || miny >= view_.y + view_.h)) return;
   // An opaque picture untinted, blended, gives its texels themselves, so the
   // leading such quads look the same drawn plain; after the first other one,
   // all stay in its (blended) call.
   opaqueRun_ = opaqueRun_ && r.opaque && rgba == 0xffffffffu;
-  out.Add(c, r, rgba, opaqueRun_);
+  out.Add(c, r.page, uv, rgba, opaqueRun_);
 }
 
 }  // namespace sv::render

@@ -31,7 +31,11 @@ class FrameBuilder {
   void AddImage(const DrawUI& e, const Atlas& atlas, const PointMapping& m, bool snap, QuadBatch& out);
   void AddText(const DrawUI& e, const Atlas& atlas, const PixelFont& font, const PointMapping& m,
                bool snap, QuadBatch& out);
-  void Emit(const std::array<Vec2, 4>& corners, const AtlasRegion& r, uint32_t rgba, QuadBatch& out);
+  void Emit(const std::array<Vec2, 4>& corners, const AtlasRegion& r, uint32_t rgba, QuadBatch& out) {
+    Emit(corners, r, {r.u0, r.v0, r.u1, r.v1}, rgba, out);
+  }
+  void Emit(const std::array<Vec2, 4>& corners, const AtlasRegion& r, const std::array<float, 4>& uv, uint32_t rgba,
+            QuadBatch& out);
 
   PixelRect view_;
   bool opaqueRun_ = true;          // nothing translucent drawn yet this frame

@@ -35,7 +35,11 @@ class QuadBatch {
   // Corners: bottom-left, bottom-right, top-right, top-left. The region's top
   // edge (v0) goes to the top corners. `opaque`: the quad covers what is
   // under it wholly, so it may be drawn without blending.
-  void Add(const std::array<Vec2, 4>& corners, const AtlasRegion& region, uint32_t rgba, bool opaque = false);
+  void Add(const std::array<Vec2, 4>& corners, const AtlasRegion& region, uint32_t rgba, bool opaque = false) {
+    Add(corners, region.page, {region.u0, region.v0, region.u1, region.v1}, rgba, opaque);
+  }
+  // The same with the page and the texture corners (u0, v0) top left, (u1, v1) bottom right.
+  void Add(const std::array<Vec2, 4>& corners, int page, const std::array<float, 4>& uv, uint32_t rgba, bool opaque);
 
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<DrawCall>& calls() const { return calls_; }
