@@ -25,6 +25,40 @@
 
 namespace sv {
 
+std::string StoreToJson(const StoreData& d) {
+  nlohmann::json j = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}};
+  for (auto& [k, v] : d.ints) j["int"][k] = v;
+  for (auto& [k, v] : d.floats) j["float"][k] = v;
+  return j.dump(1) + "\n";
+}
+
+bool StoreFromJson(std::string_view text, StoreData& out) {
+  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  StoreData d;
+  for (auto& [section, val] : j.items()) {
+    if (section != "int" && section != "float") return false;
+    if (!val.is_object()) return false;
+    for (auto& [k, v] : val.items()) {
+      // A value the store could not have written is damage, not a number to squeeze.
+      if (section == "int") {
+        if (!v.is_number_integer()) return false;
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t{INT_MAX}
+                                   : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
+          return false;
+        d.ints[k] = static_cast<int>(v.get<int64_t>());
+      } else {
+        if (!v.is_number()) return false;
+        double x = v.get<double>();
+        if (!std::isfinite(x) || std::fabs(x) > FLT_MAX) return false;
+        d.floats[k] = static_cast<float>(x);
+      }
+    }
+  }
+  out = std::move(d);
+  return true;
+}
+
 namespace {
 
 class MemoryStore : public StoreMedium {
@@ -47,7 +81,7 @@ class FileStore : public StoreMedium {
     std::stringstream ss;
     ss << in.rdbuf();
     StoreData d;
-    if (Parse(ss.str(), d)) return d;
+    if (StoreFromJson(ss.str(), d)) return d;
     // Keep the damaged file aside instead of overwriting it on the next flush.
     std::error_code ec;
     std::filesystem::rename(path_, path_ + ".bad", ec);
@@ -57,10 +91,7 @@ class FileStore : public StoreMedium {
   }
 
   bool Save(const StoreData& d) override {
-    nlohmann::json j = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}};
-    for (auto& [k, v] : d.ints) j["int"][k] = v;
-    for (auto& [k, v] : d.floats) j["float"][k] = v;
-    std::string text = j.dump(1) + "\n";
+    std::string text = StoreToJson(d);
     std::filesystem::path p(path_);
     std::error_code ec;
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
@@ -88,30 +119,6 @@ class FileStore : public StoreMedium {
   }
 
  private:
-  static bool Parse(const std::string& text, StoreData& d) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
-    for (auto& [section, val] : j.items()) {
-      if (section != "int" && section != "float") return false;
-      if (!val.is_object()) return false;
-      for (auto& [k, v] : val.items()) {
-        // A value the store could not have written is damage, not a number to squeeze.
-        if (section == "int") {
-          if (!v.is_number_integer()) return false;
-          if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t{INT_MAX}
-                                     : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
-            return false;
-          d.ints[k] = static_cast<int>(v.get<int64_t>());
-        } else {
-          if (!v.is_number()) return false;
-          double x = v.get<double>();
-          if (!std::isfinite(x) || std::fabs(x) > FLT_MAX) return false;
-          d.floats[k] = static_cast<float>(x);
-        }
-      }
-    }
-    return true;
-  }
   std::string path_;
 };
 

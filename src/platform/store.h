@@ -32,6 +32,12 @@ void DeleteAll();
 const StoreData& data();
 }  // namespace Store
 
+// The saved data as text, as the file (and the browser's storage) keeps it:
+// {"int": {"Stage": 3, ...}, "float": {"Score": 120.0, ...}}.
+std::string StoreToJson(const StoreData& d);
+// False, leaving `out` as it was, for text the store could not have written.
+bool StoreFromJson(std::string_view text, StoreData& out);
+
 // Memory only (tests, headless without --store).
 std::unique_ptr<StoreMedium> MakeMemoryStore(StoreData initial = {});
 // One JSON file {"int": {...}, "float": {...}}, written atomically. A damaged

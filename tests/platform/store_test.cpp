@@ -92,6 +92,21 @@ TEST_F(StoreTest, DamagedFileReadsEmptyIsLoggedAndKeptAside) {
   }
 }
 
+// The text form is shared by the file and the browser's storage.
+TEST_F(StoreTest, TheTextFormReadsBackAndDamageLeavesTheDataAlone) {
+  StoreData d;
+  d.ints = {{"Stage", 7}, {"BGM", 0}, {"Neg", -2147483647 - 1}};
+  d.floats = {{"Score", 1234.5f}, {"Tiny", 1e-30f}};
+  StoreData back;
+  ASSERT_TRUE(StoreFromJson(StoreToJson(d), back));
+  EXPECT_EQ(back.ints, d.ints);
+  EXPECT_EQ(back.floats, d.floats);
+  EXPECT_FALSE(StoreFromJson("{\"int\": {\"Stage\": 1}, \"float\": {\"Score\": \"x\"}}", back));
+  EXPECT_EQ(back.ints, d.ints) << "a half-read value never reaches the caller";
+  EXPECT_TRUE(StoreFromJson("{}", back));
+  EXPECT_TRUE(back.ints.empty() && back.floats.empty());
+}
+
 TEST_F(StoreTest, AnIntAndAFloatUnderOneKeyDoNotBothStay) {
   Store::SetMedium(MakeMemoryStore());
   Store::SetInt("K", 2);
