@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "backends/common/game_frame.h"
 #include "backends/desktop/desktop.h"
 #include "backends/desktop/event_translator.h"
 #include "backends/desktop/frame_pacer.h"
@@ -17,7 +18,6 @@
 #include "backends/desktop/screenshot.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -123,11 +123,14 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   desktop::PadRumble rumble;
   desktop::EventTranslator events;
   std::vector<desktop::DesktopAction> actions;
+  std::vector<InputEvent> input;
+  const DrawFn draw = [&](const DrawList& list) { renderer.Draw(list, dw, dh); }, noDraw;
   const double start = Seconds();
   double last = start;
   bool quit = false, ok = true;
   for (;;) {
     actions.clear();
+    input.clear();
     SDL_Event e;
     // Paused, the loop sleeps on the event queue instead of spinning.
     if (events.paused() && SDL_WaitEventTimeout(&e, 100)) {
@@ -141,11 +144,11 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
       switch (a.kind) {
-        case A::PointerDown: Input::PointerDown(a.px); break;
-        case A::PointerMove: Input::PointerMove(a.px); break;
-        case A::PointerUp: Input::PointerUp(a.px); break;
-        case A::PointerCancel: Input::PointerCancel(); break;
-        case A::Back: Input::BackKey(); break;
+        case A::PointerDown: input.push_back({InputEvent::PointerDown, a.px}); break;
+        case A::PointerMove: input.push_back({InputEvent::PointerMove, a.px}); break;
+        case A::PointerUp: input.push_back({InputEvent::PointerUp, a.px}); break;
+        case A::PointerCancel: input.push_back({InputEvent::PointerCancel}); break;
+        case A::Back: input.push_back({InputEvent::Back}); break;
         case A::ToggleFullscreen: ToggleFullscreen(win->window); break;
         case A::Pause: Audio::device().SetPaused(true); break;
         case A::Resume:
@@ -158,14 +161,14 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     }
 
     win->DrawableSize(dw, dh);
-    Screen::SetSize(dw, dh);
     const double now = Seconds();
     quit = quit || (opt.seconds > 0 && now - start >= opt.seconds) || Application::quitRequested();
-    if (!events.paused() && !quit) Engine::Frame(static_cast<float>(now - last));
+    const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    GameFrame({.input = input, .dt = static_cast<float>(now - last), .run = !events.paused() && !quit,
+               .screenW = dw, .screenH = dh},
+              visible || quit ? draw : noDraw);
     last = now;
 
-    const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
-    if (visible || quit) renderer.Draw(CollectDrawList(), dw, dh);
     if (quit) {
       if (!opt.screenshot.empty()) ok = SaveScreenshot(win->gl, opt.screenshot, dw, dh);
       break;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "backends/common/game_frame.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -16,7 +17,7 @@ int RunHeadless(const HeadlessOptions& opt, const std::function<void()>& bootGam
   long frames = 0;
   long total = static_cast<long>(opt.seconds * 60.0 + 0.5);
   while (frames < total && !Application::quitRequested()) {
-    Engine::Frame(kFrame);
+    GameFrame({.dt = kFrame}, nullptr);
     ++frames;
   }
   if (opt.report && report) {

@@ -1,0 +1,32 @@
+// One frame of the game, the same in every backend (window, browser,
+// headless): what the player did since the last frame reaches the input
+// layer, the engine runs its frame, and what it wants shown is drawn.
+#pragma once
+#include <functional>
+#include <span>
+
+#include "platform/math.h"
+#include "platform/world.h"
+
+namespace sv {
+
+// What a backend saw the player do, in the order it happened.
+struct InputEvent {
+  enum Kind { PointerDown, PointerMove, PointerUp, PointerCancel, Back } kind;
+  Vec2 px{};  // pointer events: screen pixels, origin bottom left, y up
+  bool operator==(const InputEvent&) const = default;
+};
+
+struct FrameRequest {
+  std::span<const InputEvent> input;
+  float dt = 0;           // seconds since the last frame
+  bool run = true;        // false while paused: input is kept for later, time stands still
+  int screenW = 0, screenH = 0;  // the drawable's size when > 0 (a headless game has none)
+};
+
+// Draws what the engine collected; a backend without a screen passes none.
+using DrawFn = std::function<void(const DrawList&)>;
+
+void GameFrame(const FrameRequest& frame, const DrawFn& draw);
+
+}  // namespace sv
