@@ -2,6 +2,7 @@
 // headless for tests, soak runs and benchmarks.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@
 
 #ifdef STARVEIL_HAVE_DESKTOP
 #include "backends/desktop/desktop.h"
+#endif
+#ifdef STARVEIL_HAVE_WEB
+#include "backends/web/web.h"
 #endif
 
 namespace {
@@ -133,11 +137,11 @@ int Parse(int argc, char** argv, Options& o) {
 }
 
 // Loads the scene data and boots the first scene; shared by every backend.
-void Boot(const Options& o) {
+void Boot(const Options& o, std::unique_ptr<sv::StoreMedium> store) {
   if (o.seed) sv::Random::Seed(*o.seed);
   sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
   sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
-  sv::Store::SetMedium(sv::MakeFileStore(o.store.empty() ? sv::DefaultStorePath() : o.store));
+  sv::Store::SetMedium(std::move(store));
   RegisterGame();
   BootGame(o.scene);
 }
@@ -149,8 +153,14 @@ int main(int argc, char** argv) {
   int p = Parse(argc, argv, o);
   if (p == 1) return 0;
   if (p == 2) return 2;
+#ifdef STARVEIL_HAVE_WEB
+  // The page is the whole command line: the resources come packed with it.
+  sv::Resources::SetRoot("/resources");
+  return sv::RunWeb([&] { Boot(o, sv::MakeBrowserStore()); });
+#endif
   // Known before any backend starts: the desktop renders its sounds from it.
   sv::Resources::SetRoot(sv::Resources::Locate(o.resources, argv[0]));
+  auto fileStore = [&] { return sv::MakeFileStore(o.store.empty() ? sv::DefaultStorePath() : o.store); };
 
 #ifdef STARVEIL_HAVE_DESKTOP
   if (!o.headless) {
@@ -160,7 +170,7 @@ int main(int argc, char** argv) {
     d.fullscreen = o.fullscreen;
     d.seconds = o.seconds;
     d.screenshot = o.screenshot;
-    return sv::RunDesktop(d, [&] { Boot(o); });
+    return sv::RunDesktop(d, [&] { Boot(o, fileStore()); });
   }
 #else
   if (!o.headless) {
@@ -171,5 +181,5 @@ int main(int argc, char** argv) {
   sv::HeadlessOptions h;
   h.seconds = o.seconds > 0 ? o.seconds : 60;
   h.report = o.report;
-  return sv::RunHeadless(h, [&] { Boot(o); }, [](long f, double s) { return GameReportJson(f, s); });
+  return sv::RunHeadless(h, [&] { Boot(o, fileStore()); }, [](long f, double s) { return GameReportJson(f, s); });
 }

@@ -1,0 +1,193 @@
+// The browser's frame loop: one game frame per animation frame, the canvas
+// kept at the size it is shown at (in device pixels, so it is sharp), sound
+// synthesized a clip at a time between frames, paused while the page is
+// hidden or has lost focus.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/common/game_frame.h"
+#include "backends/desktop/openal_device.h"
+#include "backends/web/browser/html5_input.h"
+#include "backends/web/browser/page.h"
+#include "backends/web/late_clip_device.h"
+#include "backends/web/sound_slicer.h"
+#include "backends/web/web.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/vibration.h"
+#include "render/sprite_renderer.h"
+
+namespace sv {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// Time a frame may spend synthesizing sound before it hands back to the browser.
+constexpr double kSoundSliceMs = 6;
+
+void* GlProc(const char* name) { return emscripten_webgl1_get_proc_address(name); }
+
+struct WebGame {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  render::Gl gl;
+  std::unique_ptr<render::SpriteRenderer> renderer;
+  std::unique_ptr<OpenAlDevice> openAl;
+  std::unique_ptr<web::LateClipDevice> audio;
+  std::unique_ptr<web::SoundSlicer> sounds;
+  double soundStartMs = 0;
+  int soundClips = 0;
+  web::Html5Input input;
+  std::vector<InputEvent> events;
+  DrawFn draw, noDraw;
+  int width = 0, height = 0;  // the canvas's pixels
+  double last = 0;            // seconds, the previous frame
+  bool shown = false;
+
+  // The canvas is laid out by the page; its pixels follow, at the device's
+  // resolution. Returns false while it has no size (not laid out yet).
+  bool FitCanvas() {
+    const web::page::CanvasBox box = web::page::CanvasOnPage();
+    const double ratio = web::page::DevicePixelRatio();
+    const int w = static_cast<int>(std::lround(box.width * ratio));
+    const int h = static_cast<int>(std::lround(box.height * ratio));
+    if (w <= 0 || h <= 0) return false;
+    if (w != width || h != height) {
+      emscripten_set_canvas_element_size(kCanvas, w, h);
+      width = w;
+      height = h;
+    }
+    input.SetCanvas({box.width, box.height, w, h}, box.left, box.top);
+    return true;
+  }
+
+  void SliceSound() {
+    if (!sounds || sounds->done()) return;
+    const double start = emscripten_get_now();
+    do {
+      std::vector<ClipId> awaited = audio->awaited();
+      web::SoundSlicer::Clip c = sounds->RenderNext(awaited.empty() ? "" : Clips::Name(awaited.front()));
+      for (const std::string& e : sounds->TakeErrors()) Log::Line("Sound data: " + e);
+      if (c.name.empty()) break;
+      const ClipId id = Clips::Find(c.name);
+      if (c.pcm && openAl->Upload({{c.name, std::move(*c.pcm)}}) == 1) {
+        ++soundClips;
+        audio->Arrived(id);
+      } else {
+        audio->Missing(id);
+      }
+    } while (!sounds->done() && emscripten_get_now() - start < kSoundSliceMs);
+    if (sounds->done()) {
+      const long ms = std::lround(emscripten_get_now() - soundStartMs);
+      Log::Line("Audio: " + std::to_string(soundClips) + " clips ready in " + std::to_string(ms) + " ms");
+      sounds.reset();
+    }
+  }
+
+  void Frame() {
+    const double now = emscripten_get_now() / 1000.0;
+    if (input.TakePauseChange()) {
+      const bool paused = input.paused();
+      Audio::device().SetPaused(paused);
+      web::page::SuspendSound(paused);
+      last = now;  // the time away does not count as a frame
+    }
+    const bool laidOut = FitCanvas();
+    events.clear();
+    input.Take(events);
+    for (int n = web::page::TakeBackPresses(); n > 0; --n) events.push_back({InputEvent::Back});
+    const bool quit = Application::quitRequested();
+    GameFrame({.input = events, .dt = static_cast<float>(now - last), .run = !input.paused() && !quit,
+               .screenW = width, .screenH = height},
+              laidOut ? draw : noDraw);
+    last = now;
+    if (quit) {
+      emscripten_cancel_main_loop();
+      web::page::GameEnded();
+      return;
+    }
+    if (!shown && laidOut) {
+      shown = true;
+      web::page::GameShown();
+      return;  // sound waits for the next frame: the first one is on screen first
+    }
+    if (shown) SliceSound();
+  }
+};
+
+WebGame* gGame = nullptr;  // lives as long as the page: the browser calls its frames
+
+void OneFrame() { gGame->Frame(); }
+
+// Sound: the system's output through OpenAL on Web Audio; clips come later.
+void OpenSound(WebGame& g) {
+  g.openAl = OpenAlDevice::OpenOutput();
+  if (g.openAl->silent()) return;
+  g.audio = std::make_unique<web::LateClipDevice>(*g.openAl);
+  g.sounds = std::make_unique<web::SoundSlicer>(Resources::root());
+  for (const std::string& name : g.sounds->pendingNames()) g.audio->Expect(Clips::Find(name));
+  for (const std::string& e : g.sounds->TakeErrors()) Log::Line("Sound data: " + e);
+  g.soundStartMs = emscripten_get_now();
+  Audio::SetDevice(g.audio.get());
+  web::page::ResumeSoundOnFirstTap();
+}
+
+}  // namespace
+
+int RunWeb(const std::function<void()>& bootGame) {
+  Log::SetSink(Log::Sink::Stdout);  // the console's log, not its errors
+  auto game = std::make_unique<WebGame>();
+  WebGame& g = *game;
+
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_FALSE;  // the page behind never shows through
+  attrs.depth = EM_FALSE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;  // pixel art: crisp edges
+  attrs.majorVersion = 1;
+  attrs.minorVersion = 0;
+  g.context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (g.context <= 0 || emscripten_webgl_make_context_current(g.context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    Log::Line("Starveil cannot start: this browser has no WebGL");
+    web::page::Failed("This browser cannot show the game (it has no WebGL).");
+    return 1;
+  }
+  std::vector<std::string> missing = render::LoadGl(g.gl, GlProc);
+  if (!missing.empty()) {
+    Log::Line("Starveil cannot start: WebGL lacks " + missing.front());
+    web::page::Failed("This browser cannot show the game (its WebGL is incomplete).");
+    return 1;
+  }
+  g.renderer = std::make_unique<render::SpriteRenderer>(g.gl);
+  std::string error;
+  if (!g.renderer->Init(&error)) {
+    Log::Line("Starveil cannot start: " + error);
+    web::page::Failed("This browser cannot show the game.");
+    return 1;
+  }
+  Log::Line(std::string("Browser: ") + reinterpret_cast<const char*>(g.gl.GetString(GL_VERSION)));
+
+  OpenSound(g);
+  Vibration::SetHandler([](int ms) { web::page::Vibrate(ms); });
+  web::page::TrapBackButton();
+  g.input.Listen();
+  g.draw = [&g](const DrawList& list) { g.renderer->Draw(list, g.width, g.height); };
+
+  if (g.FitCanvas()) Screen::SetSize(g.width, g.height);
+  bootGame();
+  g.renderer->LoadSprites();
+
+  g.last = emscripten_get_now() / 1000.0;
+  gGame = game.release();
+  emscripten_set_main_loop(OneFrame, 0, 1);  // does not return: the browser runs the frames
+  return 0;
+}
+
+}  // namespace sv
