@@ -2,6 +2,8 @@
 BUILD   ?= build
 ASAN    ?= build-asan
 BENCHB  ?= build-bench
+FUZZB   ?= build-fuzz
+FUZZ_SECONDS ?= 300
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO    := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -10,8 +12,10 @@ DEPS       = cmake g++ make pkg-config libgtest-dev nlohmann-json3-dev libstb-de
              libsdl2-dev libgles-dev libegl-dev libopenal-dev
 TEST_DEPS  = xvfb xauth mesa-utils libgl1-mesa-dri imagemagick x11-apps xdotool sox
 BENCH_DEPS = libbenchmark-dev libbox2d-dev
+# clang's libFuzzer and sanitizer runtimes, and the symbolizer for readable reports.
+FUZZ_DEPS  = clang libclang-rt-dev llvm
 
-.PHONY: all run test bench deps test-deps bench-deps build build-asan clean
+.PHONY: all run test bench fuzz deps test-deps bench-deps fuzz-deps build build-asan build-fuzz clean
 
 all: build
 
@@ -33,6 +37,9 @@ test-deps: deps
 bench-deps: deps
 	$(call install_missing,$(BENCH_DEPS) $(TEST_DEPS))
 
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_DEPS))
+
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
@@ -41,17 +48,29 @@ build-asan: deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DSTARVEIL_SANITIZE=ON -DSTARVEIL_DESKTOP=OFF
 	cmake --build $(ASAN) -j $(JOBS)
 
+# The platform library and the fuzz targets (tests/fuzz/NAME_fuzz.cpp), with
+# clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+build-fuzz: fuzz-deps
+	cmake -S . -B $(FUZZB) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARVEIL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZB) -j $(JOBS)
+
 run: build
 	./$(BUILD)/starveil
 
 # Every test in the release build, then the unit tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a
+# few seconds over its committed corpus.
 # The release build's tests run on a virtual display, so the window and GL
 # tests draw for real.
-test: test-deps build build-asan
+test: test-deps build build-asan build-fuzz
 	xvfb-run -a -s "-screen 0 1280x1280x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE "desktop|smoke"
+	bash tests/fuzz/run.sh $(FUZZB) 5
+
+# Each fuzz target for FUZZ_SECONDS (default 300); findings land in $(FUZZB)/fuzz-findings/.
+fuzz: build-fuzz
+	bash tests/fuzz/run.sh $(FUZZB) $(FUZZ_SECONDS)
 
 bench: bench-deps
 	cmake -S . -B $(BENCHB) -DCMAKE_BUILD_TYPE=Release -DSTARVEIL_BENCH=ON -DSTARVEIL_TESTS=OFF
@@ -59,4 +78,4 @@ bench: bench-deps
 	xvfb-run -a -s "-screen 0 1280x1280x24" ./$(BENCHB)/starveil_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCHB)
+	rm -rf $(BUILD) $(ASAN) $(BENCHB) $(FUZZB)

@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "backends/headless/headless.h"
+#include "platform/ads.h"
+#include "platform/ads_config.h"
+#include "platform/ads_simulated.h"
 #include "platform/data.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -37,6 +40,8 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;
   std::string scene = "GameScene";
+  std::string ads = "simulated";
+  std::string adConfig;
 };
 
 const char* kUsage =
@@ -51,6 +56,8 @@ const char* kUsage =
     "  --width W, --height H  window size in pixels (default 540 x 960)\n"
     "  --fullscreen           start in full screen (F11 toggles)\n"
     "  --screenshot PATH      save a PNG of the last frame before quitting (window)\n"
+    "  --ads simulated|none   adverts: an in-game advert card (default) or none that ever fill\n"
+    "  --ad-config FILE       advert identifiers and timings over resources/ads.json\n"
     "  --help, --version\n";
 
 int Bad(const std::string& what) {
@@ -129,6 +136,21 @@ int Parse(int argc, char** argv, Options& o) {
       auto v = value("--screenshot");
       if (!v) return 2;
       o.screenshot = *v;
+    } else if (a == "--ads") {
+      auto v = value("--ads");
+      if (!v) return 2;
+      if (*v != "simulated" && *v != "none")
+        return Bad("--ads must be \"simulated\" or \"none\", not \"" + std::string(*v) + "\"");
+      o.ads = *v;
+    } else if (a == "--ad-config") {
+      auto v = value("--ad-config");
+      if (!v) return 2;
+      if (v->empty()) return Bad("--ad-config needs a file");
+      o.adConfig = *v;
+      if (std::FILE* f = std::fopen(o.adConfig.c_str(), "rb"))
+        std::fclose(f);
+      else
+        return Bad("--ad-config: cannot read \"" + o.adConfig + "\"");
     } else {
       return Bad("unknown option \"" + std::string(a) + "\"");
     }
@@ -142,6 +164,10 @@ void Boot(const Options& o, std::unique_ptr<sv::StoreMedium> store) {
   sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
   sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
   sv::Store::SetMedium(std::move(store));
+  sv::Ads::SetConfig(sv::Ads::LoadConfig(sv::Resources::root() + "/ads.json", o.adConfig,
+                                         [](const char* name) { return std::getenv(name); }));
+  sv::Ads::SetProvider(o.ads == "none" ? sv::Ads::MakeNeverFillProvider()
+                                       : sv::Ads::MakeSimulatedProvider(sv::Ads::config().simulated));
   RegisterGame();
   BootGame(o.scene);
 }

@@ -1,10 +1,26 @@
 #include "data/global_data.h"
 
+#include <string>
+
 #include "platform/data.h"
 #include "platform/log.h"
 #include "platform/store.h"
 
 sv::Ref<GlobalData> GlobalData::instance;
+
+namespace {
+
+// Only 1 is on: 0, a missing setting (it is not repaired) and any other
+// number read as off. A number that is neither 0 nor 1 is logged, and the
+// next save stores 0 there.
+bool SettingOn(const char* key) {
+  int v = sv::Store::GetInt(key);
+  if (v != 0 && v != 1)
+    sv::Log::Line(std::string("Saved \"") + key + "\" " + std::to_string(v) + " is neither on (1) nor off (0); it is off");
+  return v == 1;
+}
+
+}  // namespace
 
 void GlobalData::Awake() {
   // The first one lives on; one found in a later scene removes itself.
@@ -23,9 +39,9 @@ void GlobalData::ConfigLoad() {
     sv::Store::SetInt("Vib", 1);
     sv::Store::Flush();
   }
-  flagBGMOn = sv::Store::GetInt("BGM") == 1;
-  flagSoundOn = sv::Store::GetInt("Sound") == 1;
-  flagVibrationOn = sv::Store::GetInt("Vib") == 1;
+  flagBGMOn = SettingOn("BGM");
+  flagSoundOn = SettingOn("Sound");
+  flagVibrationOn = SettingOn("Vib");
 }
 
 void GlobalData::ConfigSave() {

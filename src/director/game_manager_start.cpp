@@ -1,9 +1,11 @@
 // Scene start, saved progress and the start of every stage.
+#include <cmath>
 #include <string>
 
 #include "sound/bgm_manager.h"
 #include "data/global_data.h"
 #include "director/game_manager.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/store.h"
 #include "player/player.h"
@@ -17,16 +19,31 @@ void GameManager::Start() {
   StageStart();
 }
 
+namespace {
+
+constexpr int kLastStage = 998;  // the stage counter wraps after it
+
+// A saved number the game cannot use is damage of that key alone: logged, and
+// the key's first-run value is played instead.
+void Unusable(const char* key, const std::string& value, const char* instead) {
+  sv::Log::Line(std::string("Saved \"") + key + "\" " + value + " cannot be used; " + instead);
+}
+
+}  // namespace
+
 void GameManager::GameInfoLoad() {
   Player* p = PlayerShip();
   if (sv::Store::HasKey("Stage")) {
     int saved = sv::Store::GetInt("Stage");
-    stage = saved < 0 ? 0 : saved;
+    stage = saved >= 0 && saved <= kLastStage ? saved : 0;
+    if (stage != saved) Unusable("Stage", std::to_string(saved), "starting at stage 1");
     if (p) {
       float score = sv::Store::GetFloat("Score");
-      p->score = score < 0 ? 0 : score;
+      p->score = std::isfinite(score) && score >= 0 ? score : 0;
+      if (p->score != score) Unusable("Score", std::to_string(score), "the score starts at 0");
       int power = sv::Store::GetInt("Power");
       p->power = (power >= 0 && power <= 6) ? power : 1;
+      if (p->power != power) Unusable("Power", std::to_string(power), "the power starts at 1");
       p->boomCount = 3;  // a game always begins with three bombs
     }
     UpdateBoomIcon(3);

@@ -30,11 +30,26 @@ InputState& I() {
   static InputState* s = new InputState();
   return *s;
 }
+
+// Kept apart from the touch state: a scene change resets touches, but the
+// card that set the layer survives it.
+struct Modal {
+  bool on = false;
+  int layer = 0;
+  bool hideTouch = false;  // the current touch belongs to the modal
+};
+Modal& M() {
+  static Modal* m = new Modal();
+  return *m;
+}
+
+bool TouchHidden() { return M().on || M().hideTouch; }
 }  // namespace
 
 void InputReset() {
   auto& s = I();
   s = InputState();
+  M().hideTouch = false;  // that touch is gone; the modal layer itself stays
 }
 
 void InputBeginFrame() {
@@ -54,6 +69,7 @@ void InputBeginFrame() {
     s.queue.pop_front();
     s.touching = true;
     s.count = 1;
+    M().hideTouch = M().on;
     s.touch = {TouchPhase::Began, e.pos};
     s.downPos = e.pos;
     // Moves that came in the same frame right after the press belong to it.
@@ -101,14 +117,26 @@ void InputBeginFrame() {
 }
 
 namespace Input {
-int touchCount() { return I().count; }
-Touch GetTouch(int index) { return index == 0 ? I().touch : Touch{}; }
-bool GetButtonDown(const char* name) { return std::strcmp(name, "Cancel") == 0 && I().backThisFrame; }
+int touchCount() { return TouchHidden() ? 0 : I().count; }
+Touch GetTouch(int index) { return index == 0 && !TouchHidden() ? I().touch : Touch{}; }
+bool GetButtonDown(const char* name) {
+  return std::strcmp(name, "Cancel") == 0 && I().backThisFrame && !M().on;
+}
 void PointerDown(Vec2 px) { I().queue.push_back({Event::Down, px}); }
 void PointerMove(Vec2 px) { I().queue.push_back({Event::Move, px}); }
 void PointerUp(Vec2 px) { I().queue.push_back({Event::Up, px}); }
 void PointerCancel() { I().queue.push_back({Event::Cancel, {}}); }
 void BackKey() { I().backQueued = true; }
+
+void SetModalLayer(int layer) {
+  auto& m = M();
+  if (!m.on && I().count > 0) m.hideTouch = true;
+  m.on = true;
+  m.layer = layer;
+}
+void ClearModal() { M().on = false; }
+bool modal() { return M().on; }
+bool ModalBackKey() { return M().on && I().backThisFrame; }
 }  // namespace Input
 
 // A tap (press and release on the same control) presses a button or a toggle.
@@ -127,6 +155,7 @@ void InputHandleUI() {
     auto* button = o->GetComponent<UIButton>();
     auto* toggle = o->GetComponent<UIToggle>();
     if (!(button && button->interactable) && !toggle) continue;
+    if (M().on && rect->layer < M().layer) continue;  // under the modal layer
     if (!rect->Contains(down) || !rect->Contains(up)) continue;
     if (rect->layer >= bestLayer) { bestLayer = rect->layer; best = o; }
   }

@@ -22,6 +22,16 @@ void PointerMove(Vec2 px);
 void PointerUp(Vec2 px);
 void PointerCancel();
 void BackKey();
+
+// Something drawn over the whole game (an advert card) takes every tap: while
+// a modal layer is set, only controls on that UI layer or above are pressed,
+// and the game sees no touch and no back key. A touch that was down when the
+// layer was set, or began under it, stays hidden from the game until it ends.
+void SetModalLayer(int layer);
+void ClearModal();
+bool modal();
+// The back key this frame, for whoever set the modal layer.
+bool ModalBackKey();
 }  // namespace Input
 
 }  // namespace sv

@@ -1,9 +1,11 @@
 #include "scenes/boot.h"
 
+#include "ads/admob1.h"
 #include "data/global_data.h"
 #include "director/game_manager.h"
 #include "platform/data.h"
 #include "platform/world.h"
+#include "scenes/ads_components.h"
 #include "scenes/components.h"
 #include "scenes/effect_components.h"
 #include "scenes/game_scene.h"
@@ -11,6 +13,7 @@
 void RegisterGame() {
   RegisterComponents();
   RegisterEffectComponents();
+  RegisterAdsComponents();
   RegisterGameScene();
 }
 
@@ -18,6 +21,7 @@ void BootGame(const std::string& firstScene) {
   // A fresh game: no class-wide instance from an earlier engine run may linger.
   GlobalData::instance.Reset();
   GameManager::instance.Reset();
+  Admob1::instance.Reset();
   sv::TemplateId t = sv::Templates::Find("GlobalData");
   sv::GameObject* o = t == sv::kNoTemplate ? nullptr : sv::Instantiate(t, {});
   if (GlobalData* g = o ? o->GetComponent<GlobalData>() : nullptr) {

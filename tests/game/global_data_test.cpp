@@ -24,17 +24,25 @@ TEST_F(Global, FirstRunSwitchesEverySettingOnAndStoresIt) {
   EXPECT_EQ(sv::Store::GetInt("Vib"), 1);
 }
 
+// Only 1 is on; a missing setting reads as off (it is not repaired), and any
+// other number reads as off too, with a log line naming the setting.
 TEST_F(Global, StoredSettingsReadOnOnlyWhenOne) {
-  struct Case { std::map<std::string, int, std::less<>> ints; bool bgm, sound, vib; };
-  for (const Case& c : {Case{{{"BGM", 1}}, true, false, false},  // not repaired
-                        Case{{{"BGM", 1}, {"Sound", 2}, {"Vib", 1}}, true, false, true},
-                        Case{{{"BGM", 0}, {"Sound", 1}, {"Vib", 0}}, false, true, false}}) {
+  struct Case { std::map<std::string, int, std::less<>> ints; bool bgm, sound, vib; const char* damaged; };
+  for (const Case& c : {Case{{{"BGM", 1}}, true, false, false, nullptr},  // not repaired
+                        Case{{{"BGM", 1}, {"Sound", 2}, {"Vib", 1}}, true, false, true, "Sound"},
+                        Case{{{"BGM", 0}, {"Sound", 1}, {"Vib", -1}}, false, true, false, "Vib"},
+                        Case{{{"BGM", 7}, {"Sound", 0}, {"Vib", 0}}, false, false, false, "BGM"},
+                        Case{{{"BGM", 0}, {"Sound", 1}, {"Vib", 0}}, false, true, false, nullptr}}) {
     sv::StoreData store;
     store.ints = c.ints;
     Boot(store);
     EXPECT_EQ(global().flagBGMOn, c.bgm);
     EXPECT_EQ(global().flagSoundOn, c.sound);
     EXPECT_EQ(global().flagVibrationOn, c.vib);
+    for (const char* key : {"BGM", "Sound", "Vib"}) {
+      int lines = c.damaged && std::string(c.damaged) == key ? 1 : 0;
+      EXPECT_EQ(sv::Log::Count(std::string("Saved \"") + key + "\""), lines) << key;
+    }
     global().ConfigSave();
     EXPECT_EQ(sv::Store::GetInt("BGM"), c.bgm ? 1 : 0);
     EXPECT_EQ(sv::Store::GetInt("Sound"), c.sound ? 1 : 0);

@@ -1,4 +1,6 @@
 // Scene start, saved progress, the start of a stage and the spawn clock.
+#include <climits>
+#include <cmath>
 #include <set>
 
 #include "game/game_fixture.h"
@@ -50,7 +52,10 @@ struct SavedCase {
   int wantStage;
   const char* wantScoreText;
   int wantPower;  // after the stage start's save
+  const char* damaged = nullptr;  // the key whose number the game cannot use: logged, default taken
 };
+
+void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.what; }
 
 class SavedProgress : public GameTest, public ::testing::WithParamInterface<SavedCase> {};
 
@@ -64,19 +69,30 @@ TEST_P(SavedProgress, IsClampedOnLoadingAndPowerIsCappedWhenSaved) {
   EXPECT_EQ(gm().scoreText.get()->text, c.wantScoreText);
   EXPECT_EQ(ship().power, c.wantPower);
   EXPECT_EQ(ship().boomCount, 3);
+  EXPECT_TRUE(std::isfinite(ship().score) && ship().score >= 0) << ship().score;
   EXPECT_EQ(sv::Store::GetInt("Stage"), c.wantStage);
   EXPECT_EQ(sv::Store::GetInt("Power"), c.wantPower);
   EXPECT_EQ(sv::Store::GetInt("Boom"), 3);
+  EXPECT_EQ(gm().stageText.get()->text, "STAGE " + std::to_string(c.wantStage + 1));
+  for (const char* key : {"Stage", "Score", "Power"}) {
+    int lines = c.damaged && std::string(c.damaged) == key ? 1 : 0;
+    EXPECT_EQ(sv::Log::Count(std::string("Saved \"") + key + "\""), lines) << key;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavedProgress,
     ::testing::Values(SavedCase{"plain", 3, 1500, 2, 3, 3, "1,500", 2},
-                      SavedCase{"negative stage", -5, 10, 1, 3, 0, "10", 1},
-                      SavedCase{"negative score", 2, -10, 1, 3, 2, "0", 1},
+                      SavedCase{"negative stage", -5, 10, 1, 3, 0, "10", 1, "Stage"},
+                      SavedCase{"the last stage before the counter wraps", 998, 10, 1, 3, 998, "10", 1},
+                      SavedCase{"a stage the counter never reaches", 999, 10, 1, 3, 0, "10", 1, "Stage"},
+                      SavedCase{"the largest int as stage", INT_MAX, 10, 1, 3, 0, "10", 1, "Stage"},
+                      SavedCase{"negative score", 2, -10, 1, 3, 2, "0", 1, "Score"},
+                      SavedCase{"endless score", 2, INFINITY, 1, 3, 2, "0", 1, "Score"},
+                      SavedCase{"score not a number", 2, NAN, 1, 3, 2, "0", 1, "Score"},
                       SavedCase{"power 6 capped at 3", 0, 0, 6, 3, 0, "0", 3},
-                      SavedCase{"power 7 reads as 1", 0, 0, 7, 3, 0, "0", 1},
-                      SavedCase{"power -1 reads as 1", 0, 0, -1, 3, 0, "0", 1},
+                      SavedCase{"power 7 reads as 1", 0, 0, 7, 3, 0, "0", 1, "Power"},
+                      SavedCase{"power -1 reads as 1", 0, 0, -1, 3, 0, "0", 1, "Power"},
                       SavedCase{"no bombs saved", 1, 0, 1, 0, 1, "0", 1}),
     [](const auto& info) {
       std::string n = info.param.what;

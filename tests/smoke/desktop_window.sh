@@ -17,6 +17,8 @@ for tool in xvfb-run convert python3; do
 done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# Never the player's own saved data: a data folder and a store of this run's own.
+export XDG_DATA_HOME="$WORK/data"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -25,7 +27,7 @@ play_and_check() {
   local name=$1 w=$2 h=$3
   local shot="$WORK/$name.png" log="$WORK/$name.log"
   xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds "$SECONDS_TO_PLAY" --screenshot "$shot" \
-    --width "$w" --height "$h" --resources "$SRC/resources" >"$log" 2>&1
+    --width "$w" --height "$h" --resources "$SRC/resources" --store "$WORK/$name.json" >"$log" 2>&1
   local rc=$?
   if [ $rc -ne 0 ] || [ ! -s "$shot" ]; then
     fail "$name: starveil exited with $rc and no screenshot"; sed 's/^/  | /' "$log"; return
@@ -51,7 +53,7 @@ play_and_check tall 450 1000   # bars above and below
 expect_clear_failure() {
   local name=$1 missing=$2; shift 2
   local log="$WORK/$name.log"
-  "$@" "$BIN" --seconds 1 --resources "$SRC/resources" >"$log" 2>&1
+  "$@" "$BIN" --seconds 1 --resources "$SRC/resources" --store "$WORK/$name.json" >"$log" 2>&1
   local rc=$?
   local lines
   lines=$(grep -c "Starveil cannot start" "$log")
@@ -63,6 +65,8 @@ expect_clear_failure() {
 }
 expect_clear_failure no_display "display" env -u DISPLAY -u WAYLAND_DISPLAY
 expect_clear_failure no_gl "OpenGL" env SDL_VIDEODRIVER=dummy
+
+[ -e "$XDG_DATA_HOME" ] && fail "something was written to the default data folder: $(find "$XDG_DATA_HOME")"
 
 [ $failures -eq 0 ] && echo "desktop window: all checks passed"
 exit $((failures > 0))

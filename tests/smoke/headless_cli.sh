@@ -9,6 +9,8 @@ BIN=${1:?usage: headless_cli.sh STARVEIL SOURCE_DIR}
 SRC=${2:?usage: headless_cli.sh STARVEIL SOURCE_DIR}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# Never the player's own saved data: a data folder and a store of this run's own.
+export XDG_DATA_HOME="$WORK/data"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -46,8 +48,24 @@ for bad in "--bogus" "--seconds" "--seconds abc" "--seconds -3" "--seed x" "--wi
   [ $rc -eq 2 ] || fail "\"$bad\" exited with $rc, not 2"
   grep -q "starveil:" "$WORK/bad.txt" || fail "\"$bad\" gave no message"
 done
+# What cannot be read as saved data is played past, said once, and left as it was.
+mkdir -p "$WORK/odd/folder" && echo "the player's own" >"$WORK/odd/folder/mine.txt"
+mkfifo "$WORK/odd/pipe"
+for odd in folder pipe; do
+  before=$(cd "$WORK/odd" && find . -printf '%p %y %s\n' | sort)
+  timeout 60 "$BIN" --headless --seconds 2 --seed 5 --store "$WORK/odd/$odd" --resources "$SRC/resources" >"$WORK/odd.txt" 2>&1
+  rc=$?
+  [ $rc -eq 0 ] || fail "a run with a $odd as its store exited with $rc"
+  lines=$(grep -c "cannot be used" "$WORK/odd.txt")
+  [ "$lines" -eq 1 ] || fail "a $odd as the store gave $lines lines saying so, not 1"
+  after=$(cd "$WORK/odd" && find . -printf '%p %y %s\n' | sort)
+  [ "$before" = "$after" ] || fail "a run changed the $odd at its store: $after"
+done
+
 "$BIN" --help >/dev/null || fail "--help failed"
 "$BIN" --version | grep -q "starveil" || fail "--version printed no version"
+
+[ -e "$XDG_DATA_HOME" ] && fail "something was written to the default data folder: $(find "$XDG_DATA_HOME")"
 
 if [ $failures -ne 0 ]; then echo "$failures check(s) failed"; exit 1; fi
 echo "headless command line: all checks passed"

@@ -6,52 +6,73 @@ namespace sv::web {
 
 namespace {
 
+constexpr int kMaxCopies = 100;
+
 class LocalStorageStore : public StoreMedium {
  public:
   LocalStorageStore(std::unique_ptr<KeyValueStorage> s, std::string key)
       : storage_(std::move(s)), key_(std::move(key)) {}
 
   StoreData Load() override {
+    writable_ = true;
+    failing_ = false;
     if (!storage_->available()) {
-      Refused("the browser keeps no storage for this page");
+      Failing("the browser keeps no storage for this page");
       return {};
     }
     std::optional<std::string> text = storage_->Get(key_);
     if (!text) return {};  // nothing saved yet: a first visit
     StoreData d;
-    if (StoreFromJson(*text, d)) return d;
-    // Keep the damaged text aside instead of overwriting it on the next flush.
-    const std::string aside = key_ + kDamagedSuffix;
-    const bool kept = storage_->Set(aside, *text);
-    if (kept) storage_->Remove(key_);
-    Log::Line("Saved data in the browser's storage (\"" + key_ + "\") is damaged and was read as empty; " +
-              (kept ? "it is kept as \"" + aside + "\"" : "it could not be kept aside"));
+    std::string damage;
+    if (ParseStoreText(*text, d, &damage)) return d;
+    std::string copy;
+    if (!KeepAside(*text, copy)) {
+      writable_ = false;  // what we could not keep is not ours to replace
+      Log::Line("Saved data in the browser's storage (\"" + key_ + "\") cannot be used: it is damaged (" +
+                damage + ") and no copy of it could be kept; playing on without saving, and it is left as it is");
+      return {};
+    }
+    Log::Line("Saved data in the browser's storage (\"" + key_ + "\") is damaged (" + damage +
+              ") and was read as empty; it is kept as \"" + copy + "\"");
     return {};
   }
 
   bool Save(const StoreData& d) override {
+    if (!writable_) return false;
     if (!storage_->available()) {
-      Refused("the browser keeps no storage for this page");
+      Failing("the browser keeps no storage for this page");
       return false;
     }
-    if (!storage_->Set(key_, StoreToJson(d))) {
-      Refused("the browser refused to store it (private browsing or no room left)");
+    if (!storage_->Set(key_, StoreText(d))) {
+      Failing("the browser refused to store it (private browsing, or no room left)");
       return false;
     }
-    refused_ = false;  // should it fail again, say so again
+    failing_ = false;  // should it fail again, say so again
     return true;
   }
 
  private:
-  void Refused(const std::string& why) {
-    if (refused_) return;
-    refused_ = true;
-    Log::Line("Progress cannot be saved: " + why + "; the game plays on without saving");
+  void Failing(const std::string& why) {
+    if (failing_) return;
+    failing_ = true;
+    Log::Line("Progress cannot be saved in this browser: " + why + "; playing on, with progress kept in memory only");
+  }
+
+  bool KeepAside(const std::string& text, std::string& copy) {
+    for (int i = 0; i < kMaxCopies; ++i) {
+      copy = key_ + ".bad" + (i ? "." + std::to_string(i) : "");
+      std::optional<std::string> there = storage_->Get(copy);
+      if (there && *there == text) return true;  // kept before
+      if (there) continue;
+      return storage_->Set(copy, text);
+    }
+    return false;
   }
 
   std::unique_ptr<KeyValueStorage> storage_;
   std::string key_;
-  bool refused_ = false;
+  bool writable_ = true;
+  bool failing_ = false;
 };
 
 }  // namespace

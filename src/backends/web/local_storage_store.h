@@ -1,8 +1,13 @@
-// The saved data in the browser's local storage: the desktop's JSON text
-// under one key, written whenever the desktop would write its file. A damaged
-// value reads as empty, is logged once and kept aside under a second key (as
-// the desktop keeps NAME.bad). Storage the browser refuses (private mode, a
-// full quota, storage switched off) costs one log line; the game plays on.
+// The saved data in the browser's local storage: the desktop's file text
+// under one key, written whenever the desktop would write its file.
+//
+// - A damaged value (see store.cpp) is copied to the first free key of
+//   KEY.bad, KEY.bad.1, ... (an existing copy of the same text is reused),
+//   logged once and read as empty; the next save replaces it. When no copy
+//   can be made it is left as it is and never written over.
+// - Storage the browser refuses (private browsing, storage switched off, a
+//   full quota) costs one log line until a save succeeds again; the game
+//   plays on with its progress in memory.
 #pragma once
 #include <memory>
 #include <optional>
@@ -24,7 +29,6 @@ class KeyValueStorage {
 };
 
 inline constexpr const char* kSaveKey = "starveil.save";
-inline constexpr const char* kDamagedSuffix = ".bad";
 
 std::unique_ptr<StoreMedium> MakeLocalStorageStore(std::unique_ptr<KeyValueStorage> storage,
                                                    std::string key = kSaveKey);
