@@ -54,7 +54,8 @@ def main(argv):
     for name in sorted(list(served.values()) + PAGE_FILES + ICONS):
         with open(os.path.join(a.site, name), "rb") as f:
             digest.update(name.encode() + b"\0" + f.read())
-    digest.update(page.encode() + worker.encode())
+    with open(os.path.abspath(__file__), "rb") as f:  # how the site is laid out counts too
+        digest.update(page.encode() + worker.encode() + f.read())
     version = digest.hexdigest()[:12]
     cache = "starveil-" + version
 
@@ -63,7 +64,7 @@ def main(argv):
         files[ext] = {"url": "%s?v=%s" % (name, version), "size": os.path.getsize(os.path.join(a.site, name)),
                       "type": PROGRAM_TYPES[ext]}
     page = fill(page, "FILES", json.dumps(files, sort_keys=True)).replace("@CACHE@", cache)
-    precache = ["./", "index.html"] + PAGE_FILES + ICONS + [f["url"] for f in files.values()]
+    precache = ["./"] + PAGE_FILES + ICONS + [f["url"] for f in files.values()]
     worker = fill(worker, "FILES", json.dumps(precache)).replace("@CACHE@", cache)
 
     with open(os.path.join(a.site, "index.html"), "w", encoding="utf-8") as f:

@@ -60,7 +60,8 @@ class LocalStorageStore : public StoreMedium {
 
   bool KeepAside(const std::string& text, std::string& copy) {
     for (int i = 0; i < kMaxCopies; ++i) {
-      copy = key_ + ".bad" + (i ? "." + std::to_string(i) : "");
+      copy = key_ + ".bad";
+      if (i) copy.append(".").append(std::to_string(i));
       std::optional<std::string> there = storage_->Get(copy);
       if (there && *there == text) return true;  // kept before
       if (there) continue;

@@ -76,8 +76,11 @@ EM_JS(void, sv_page_call, (const char* name, const char* arg), {
   if (typeof f === "function") f(arg ? UTF8ToString(arg) : undefined);
 });
 
+EM_JS(void, sv_show_scene, (const char* name), { Module.svScene = UTF8ToString(name); });
+
 }  // namespace
 
+void ShowScene(const char* name) { sv_show_scene(name); }
 void TrapBackButton() { sv_trap_back(); }
 int TakeBackPresses() { return sv_take_back(); }
 void ResumeSoundOnFirstTap() { sv_resume_sound_on_tap(); }

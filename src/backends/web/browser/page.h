@@ -22,6 +22,9 @@ struct CanvasBox {
 CanvasBox CanvasOnPage();
 double DevicePixelRatio();
 
+// The scene now playing, for the page (and its tests) to see as Module.svScene.
+void ShowScene(const char* name);
+
 // The loading screen goes once the game's first frame is drawn.
 void GameShown();
 // The game ended (it asked to quit): the page says so and offers to start again.

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -42,10 +43,12 @@ struct WebGame {
   std::unique_ptr<web::LateClipDevice> audio;
   std::unique_ptr<web::SoundSlicer> sounds;
   double soundStartMs = 0;
+  double longestSliceMs = 0;  // the longest a frame waited for sound
   int soundClips = 0;
   web::Html5Input input;
   std::vector<InputEvent> events;
   DrawFn draw, noDraw;
+  std::string scene;          // the one the page was last told of
   int width = 0, height = 0;  // the canvas's pixels
   double last = 0;            // seconds, the previous frame
   bool shown = false;
@@ -83,9 +86,12 @@ struct WebGame {
         audio->Missing(id);
       }
     } while (!sounds->done() && emscripten_get_now() - start < kSoundSliceMs);
+    longestSliceMs = std::max(longestSliceMs, emscripten_get_now() - start);
     if (sounds->done()) {
       const long ms = std::lround(emscripten_get_now() - soundStartMs);
-      Log::Line("Audio: " + std::to_string(soundClips) + " clips ready in " + std::to_string(ms) + " ms");
+      Log::Line("Audio: " + std::to_string(soundClips) + " clips ready in " + std::to_string(ms) +
+                " ms, synthesized between frames (the longest pause " + std::to_string(std::lround(longestSliceMs)) +
+                " ms)");
       sounds.reset();
     }
   }
@@ -107,6 +113,10 @@ struct WebGame {
                .screenW = width, .screenH = height},
               laidOut ? draw : noDraw);
     last = now;
+    if (SceneManager::activeScene() != scene) {
+      scene = SceneManager::activeScene();
+      web::page::ShowScene(scene.c_str());
+    }
     if (quit) {
       emscripten_cancel_main_loop();
       web::page::GameEnded();

@@ -1,0 +1,281 @@
+// The browser game in headless Chromium (the system's, never a downloaded
+// one), driven by playwright-core. Serves the built site itself, so it can
+// also check that no request ever leaves it.
+//
+//   node tests/web/browser_test.mjs [SITE_DIR] [--only NAME] [--shots DIR]
+//
+// SITE_DIR defaults to build-web/site. Chromium is found on PATH (chromium,
+// chromium-browser) or taken from $STARVEIL_CHROMIUM. Screenshots of every
+// check land in --shots (default: SITE_DIR/../web-test-shots) to look at.
+import { count } from './png.mjs';
+import { PHONE, launch, openGame, serve, shot as takeShot, siteFromArgs, waitShown } from './harness.mjs';
+
+const args = process.argv.slice(2);
+const i = args.indexOf('--only');
+const only = i >= 0 ? args.splice(i, 2)[1] : undefined;
+const { site, shots } = siteFromArgs(args);
+const shot = (page, name) => takeShot(page, shots, name);
+
+// Where the 9:16 play view sits in a screenshot of the whole page (the
+// canvas fills it here: no safe-area insets in a desktop Chromium).
+function playView(img) {
+  const w = Math.min(img.width, Math.floor(img.height * 9 / 16)), h = Math.min(img.height, Math.floor(img.width * 16 / 9));
+  return { x: Math.floor((img.width - w) / 2), y: Math.floor((img.height - h) / 2), w, h };
+}
+// A world point (the camera shows y -6..6 over the view's height) in screenshot pixels.
+function worldToShot(view, wx, wy) {
+  const unit = view.h / 12;
+  return { x: Math.round(view.x + view.w / 2 + wx * unit), y: Math.round(view.y + view.h / 2 - wy * unit), unit };
+}
+
+const lit = ([r, g, b]) => r + g + b > 60;                    // anything but the black bars
+const shipLike = ([r, g, b]) => r > 150 && g > 150 && b > 170;  // the fighter's white and pale blues
+
+// The first scene may be a title with a start button; the play scene is "GameScene".
+// Where the start button sits on the title, in the play view's fractions.
+const START_BUTTON = { x: 0.5, y: 0.7 };
+async function reachPlay(page) {
+  if (await page.evaluate(() => Module.svScene) !== 'GameScene') {
+    const img = await shot(page, 'title');
+    const v = playView(img);
+    await page.touchscreen.tap(v.x + v.w * START_BUTTON.x, v.y + v.h * START_BUTTON.y);
+    await page.waitForFunction(() => Module.svScene === 'GameScene', null, { timeout: 15000 });
+  }
+  await page.waitForTimeout(400);  // the stage banner settles, the ship sits at its start
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+function shipCount(img, view, wx, wy) {
+  const p = worldToShot(view, wx, wy);
+  const half = Math.round(p.unit * 0.5);
+  return count(img, { x: p.x - half, y: p.y - half, w: 2 * half, h: 2 * half }, shipLike);
+}
+
+// Drags touch 0 through CDP, as a finger would: down, moves, up.
+async function touchDrag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (x, y) => [{ x, y, id: 1, radiusX: 2, radiusY: 2, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from.x, from.y) });
+  for (let i = 1; i <= steps; ++i) {
+    const x = from.x + (to.x - from.x) * i / steps, y = from.y + (to.y - from.y) * i / steps;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(x, y) });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+async function mouseDrag(page, from, to, steps = 12) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= steps; ++i) {
+    await page.mouse.move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    await page.waitForTimeout(16);
+  }
+  await page.mouse.up();
+}
+
+// --- the checks -------------------------------------------------------------
+
+const checks = [];
+const test = (name, run) => checks.push({ name, run });
+
+test('the page loads without a console error, shows the game and asks nothing of any other site', async (b, origin) => {
+  const g = await openGame(b, origin);
+  await reachPlay(g.page);
+  const img = await shot(g.page, 'loaded');
+  const view = playView(img);
+  check(img.width === 540 && img.height === 960, `screenshot is ${img.width}x${img.height}`);
+  check(count(img, view, lit) > view.w * view.h * 0.5, 'the play view is mostly dark: the backdrop is not drawn');
+  check(shipCount(img, view, 0, -3.5) > 200, 'no ship at its starting place');
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  const foreign = g.requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('data:') && !u.startsWith('blob:'));
+  check(foreign.length === 0, 'requests outside the site: ' + foreign.join(', '));
+  check(g.log.some((l) => l.startsWith('Browser: ')), 'no start-up line in the log');
+  await g.context.close();
+});
+
+// A drag moves the ship by the finger's travel, on a phone (touch through CDP)
+// and on a desktop browser (the mouse). The page itself never moves.
+for (const how of ['touch', 'mouse']) {
+  test(`a ${how} drag moves the ship and never the page`, async (b, origin) => {
+    const options = how === 'touch' ? PHONE : { viewport: { width: 540, height: 960 } };
+    const g = await openGame(b, origin, options);
+    await reachPlay(g.page);
+    const before = await shot(g.page, `${how}-drag-before`);
+    const view = playView(before);
+    const start = worldToShot(view, 0, -3.5);
+    const travel = { x: 1.5, y: 2 };  // world units
+    const from = { x: start.x, y: start.y - 2 * start.unit };  // a finger above the ship, not on it
+    const to = { x: from.x + travel.x * start.unit, y: from.y - travel.y * start.unit };
+    check(shipCount(before, view, 0, -3.5) > 200, 'no ship at its starting place');
+    await (how === 'touch' ? touchDrag(g.page, from, to) : mouseDrag(g.page, from, to));
+    await g.page.waitForTimeout(300);
+    const after = await shot(g.page, `${how}-drag-after`);
+    const left = shipCount(after, view, 0, -3.5), arrived = shipCount(after, view, travel.x, -3.5 + travel.y);
+    check(left < 60, `the ship is still where it started (${left} ship pixels there)`);
+    check(arrived > 200, `the ship is not where the drag took it (${arrived} ship pixels there)`);
+    const page = await g.page.evaluate(() => ({
+      scrollX, scrollY, scale: visualViewport ? visualViewport.scale : 1,
+      selected: String(getSelection()), touchAction: getComputedStyle(document.getElementById('canvas')).touchAction,
+      menu: !document.getElementById('canvas').dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })),
+    }));
+    check(page.scrollX === 0 && page.scrollY === 0 && page.scale === 1, 'the page scrolled or zoomed: ' + JSON.stringify(page));
+    check(page.selected === '' && page.touchAction === 'none' && page.menu, 'the page reacts to touches: ' + JSON.stringify(page));
+    check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+    await g.context.close();
+  });
+}
+
+test('a damaged saved value is kept aside and the game still starts', async (b, origin) => {
+  const damaged = '{"int": {"Stage": 3}, "float": {"Score": "lots"}}';
+  const g = await openGame(b, origin, PHONE, { before: `localStorage.setItem('starveil.save', ${JSON.stringify(damaged)})` });
+  await reachPlay(g.page);
+  const stored = await g.page.evaluate(() => ({ save: localStorage.getItem('starveil.save'), bad: localStorage.getItem('starveil.save.bad') }));
+  check(stored.bad === damaged, 'the damaged value was not kept under starveil.save.bad: ' + stored.bad);
+  check(stored.save && JSON.parse(stored.save).int.Stage === 0, 'the game did not start afresh: ' + stored.save);
+  check(g.log.filter((l) => l.includes('damaged')).length === 1, 'not one log line about the damage');
+  const img = await shot(g.page, 'damaged-store');
+  check(shipCount(img, playView(img), 0, -3.5) > 200, 'the game does not show');
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+test('saved progress survives a reload', async (b, origin) => {
+  const saved = { version: 1, int: { Stage: 4, Power: 2, BGM: 1, Sound: 1, Vib: 1, Boom: 3 }, float: { Score: 12345 } };
+  const g = await openGame(b, origin, PHONE, { before: `localStorage.setItem('starveil.save', ${JSON.stringify(JSON.stringify(saved))})` });
+  await reachPlay(g.page);
+  const read = () => g.page.evaluate(() => JSON.parse(localStorage.getItem('starveil.save')));
+  // The stage start saves the progress it read: the stage is still the fifth.
+  let now = await read();
+  check(now.int.Stage === 4 && now.float.Score === 12345, 'the game did not play on from the saved stage: ' + JSON.stringify(now));
+  await shot(g.page, 'saved-stage-5');
+  await g.page.reload();
+  await waitShown(g.page);
+  await reachPlay(g.page);
+  now = await read();
+  check(now.int.Stage === 4 && now.float.Score === 12345 && now.int.Power === 2, 'lost in the reload: ' + JSON.stringify(now));
+  check(!g.log.some((l) => l.includes('cannot be used')), 'a saved value was refused');
+  await g.context.close();
+});
+
+test('sound starts with the first tap and stops while the page is hidden, with the game', async (b, origin) => {
+  const g = await openGame(b, origin);
+  await reachPlay(g.page);
+  const state = () => g.page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
+  check(await state() === 'suspended', 'sound runs before any tap: ' + await state());
+  await g.page.touchscreen.tap(100, 500);
+  await g.page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null, { timeout: 5000 });
+  // The page is hidden (another tab, the phone locked): the game stands still.
+  const hide = (hidden) => g.page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await g.page.waitForTimeout(300);
+  check(await state() === 'suspended', 'sound goes on while hidden: ' + await state());
+  const a = await shot(g.page, 'hidden-1');
+  await g.page.waitForTimeout(500);
+  const b2 = await shot(g.page, 'hidden-2');
+  check(a.rgba.equals(b2.rgba), 'the game moved on while hidden');
+  await hide(false);
+  await g.page.waitForFunction(() => Object.values(AL.contexts).every((c) => c.audioCtx.state === 'running'), null, { timeout: 5000 });
+  await g.page.waitForTimeout(500);
+  const c = await shot(g.page, 'shown-again');
+  check(!c.rgba.equals(b2.rgba), 'the game did not go on when shown again');
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+test('Esc and the browser back reach the game and never leave the page', async (b, origin) => {
+  const g = await openGame(b, origin);
+  await reachPlay(g.page);
+  await g.page.evaluate(() => { window.__stayed = true; });
+  const url = g.page.url();
+  await g.page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await g.page.waitForTimeout(300);
+  const after = await g.page.evaluate(() => ({ stayed: window.__stayed === true, pending: Module.svBackPresses, url: location.href }));
+  check(after.stayed && after.url === url, 'the back gesture left the game: ' + JSON.stringify(after));
+  check(after.pending === 0, 'the game did not take the back press');
+  await g.page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await g.page.waitForTimeout(300);
+  check(await g.page.evaluate(() => window.__stayed === true), 'a second back left the game');
+  const escape = await g.page.evaluate(() => {
+    const e = new KeyboardEvent('keydown', { key: 'Escape', keyCode: 27, bubbles: true, cancelable: true });
+    window.dispatchEvent(e);
+    return e.defaultPrevented;
+  });
+  check(escape, 'Esc does not reach the game');
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+test('the canvas is sharp on a high-DPI phone and follows a rotation', async (b, origin) => {
+  const g = await openGame(b, origin, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await reachPlay(g.page);
+  const size = () => g.page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, ratio: devicePixelRatio };
+  });
+  let s = await size();
+  check(s.ratio === 3 && s.w === Math.round(s.cssW * 3) && s.h === Math.round(s.cssH * 3), 'canvas pixels: ' + JSON.stringify(s));
+  await g.page.setViewportSize({ width: 844, height: 390 });
+  await g.page.waitForTimeout(400);
+  s = await size();
+  check(s.cssW === 844 && s.w === 844 * 3 && s.h === 390 * 3, 'not laid out again: ' + JSON.stringify(s));
+  const img = await shot(g.page, 'landscape');
+  const view = playView(img);
+  check(view.x > 100, 'no bars beside the play view');
+  check(count(img, { x: 0, y: 0, w: view.x - 2, h: img.height }, lit) === 0, 'the bar left of the view is not black');
+  check(count(img, view, lit) > view.w * view.h * 0.5, 'the play view is not drawn in landscape');
+  check(shipCount(img, view, 0, -3.5) > 100, 'no ship in landscape');
+  await g.context.close();
+});
+
+test('after the first visit the game starts offline, from this version\'s cache only', async (b, origin) => {
+  const g = await openGame(b, origin, PHONE, {
+    before: `caches.open('starveil-old').then((c) => c.put('old.txt', new Response('from an old version')));`,
+  });
+  await g.page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return r && r.active && r.active.state === 'activated' && navigator.serviceWorker.controller;
+  }, null, { timeout: 20000 });
+  const caches1 = await g.page.evaluate(() => caches.keys());
+  check(caches1.length === 1 && caches1[0].startsWith('starveil-') && caches1[0] !== 'starveil-old',
+        'caches after the first visit: ' + caches1.join());
+  const downloads = g.requests.filter((u) => /starveil\.(wasm|data|js)/.test(u)).length;
+  check(downloads === 3, `the game's files were downloaded ${downloads} times for 3 files`);
+  await g.context.setOffline(true);
+  await g.page.reload();
+  await waitShown(g.page);
+  await reachPlay(g.page);
+  const img = await shot(g.page, 'offline');
+  check(shipCount(img, playView(img), 0, -3.5) > 200, 'the game does not show offline');
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+// --- running them -----------------------------------------------------------
+
+const { server, origin } = await serve(site);
+const browser = await launch();
+let failed = 0;
+const started = Date.now();
+for (const c of checks) {
+  if (only && !c.name.includes(only)) continue;
+  const t = Date.now();
+  try {
+    await c.run(browser, origin);
+    console.log(`ok    ${c.name} (${((Date.now() - t) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL  ${c.name}\n      ${String(e.message || e).split('\n').join('\n      ')}`);
+  }
+}
+await browser.close();
+server.close();
+console.log(`${failed ? failed + ' failed' : 'all passed'} in ${((Date.now() - started) / 1000).toFixed(1)} s; screenshots in ${shots}`);
+process.exit(failed ? 1 : 0);
