@@ -1,0 +1,51 @@
+// A first visit to the site, measured: every request the page and its
+// service worker make until the game runs and is kept for offline play (as
+// the server sent it, and as a host compressing with gzip -9 would send
+// it), how soon the game shows, its frame rate, and when its sound is ready.
+//
+//   node tests/web/first_visit.mjs [SITE_DIR]
+import { gzipSync } from 'node:zlib';
+import { launch, openGame, serve, siteFromArgs } from './harness.mjs';
+
+const { site } = siteFromArgs(process.argv.slice(2));
+const { server, served, origin } = await serve(site);
+const browser = await launch();
+const started = Date.now();
+const g = await openGame(browser, origin);
+const shownMs = Date.now() - started;
+await g.page.waitForFunction(async () => {
+  const r = await navigator.serviceWorker.getRegistration();
+  return r && r.active && r.active.state === 'activated';
+}, null, { timeout: 30000 });
+await g.page.waitForFunction(() => true, null, { timeout: 1000 });
+// Animation frames over three seconds of play (each is one game frame).
+const frames = await g.page.evaluate(() => new Promise((done) => {
+  const times = [];
+  const step = (t) => {
+    times.push(t);
+    if (t - times[0] < 3000) requestAnimationFrame(step);
+    else done(times);
+  };
+  requestAnimationFrame(step);
+}));
+await g.page.waitForTimeout(2000);  // the sound, and anything still on its way (icons)
+const gaps = frames.slice(1).map((t, i) => t - frames[i]);
+const version = await g.page.evaluate(() => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0]);
+await browser.close();
+server.close();
+
+let raw = 0, gz = 0;
+const kb = (n) => (n / 1024).toFixed(1);
+console.log('| Request | Raw KB | gzip -9 KB |\n|---|---:|---:|');
+for (const r of served) {
+  const z = gzipSync(r.bytes, { level: 9 }).length;
+  raw += r.bytes.length;
+  gz += z;
+  console.log(`| ${r.url.replace(/\?v=\w+/, '?v=…')} | ${kb(r.bytes.length)} | ${kb(z)} |`);
+}
+console.log(`| **all ${served.length} requests** | **${kb(raw)}** | **${kb(gz)}** |`);
+console.log(`\nBrowser: ${version} headless, SwiftShader WebGL, 540 x 960`);
+console.log(`Game shown ${shownMs} ms after the navigation began (files from 127.0.0.1)`);
+console.log(`Frames: ${gaps.length} in ${((frames.at(-1) - frames[0]) / 1000).toFixed(2)} s, ` +
+            `median ${gaps.sort((a, b) => a - b)[gaps.length >> 1].toFixed(1)} ms, longest ${gaps.at(-1).toFixed(1)} ms`);
+for (const line of g.log.filter((l) => l.startsWith('Audio:'))) console.log(line);
