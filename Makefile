@@ -21,7 +21,7 @@ FUZZ_DEPS  = clang libclang-rt-dev llvm
 WEB_DEPS      = cmake make python3 emscripten node-acorn nlohmann-json3-dev libstb-dev
 WEB_TEST_DEPS = chromium chromium-driver
 
-.PHONY: all run test bench fuzz deps test-deps bench-deps fuzz-deps build build-asan build-fuzz clean \
+.PHONY: all run test bench fuzz deps test-deps bench-deps fuzz-deps build build-game build-asan build-fuzz clean \
         web serve test-web web-deps web-test-deps web-size
 
 all: build
@@ -76,7 +76,12 @@ build-fuzz: fuzz-deps
 	cmake -S . -B $(FUZZB) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARVEIL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZB) -j $(JOBS)
 
-run: build
+# Only the game itself, not the tests.
+build-game: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target starveil
+
+run: build-game
 	./$(BUILD)/starveil
 
 # The browser game: build-web/site/ is the whole site, for any static host.
@@ -94,7 +99,7 @@ test-web: web web-test-deps
 
 # What a first visit downloads, raw and gzip-compressed.
 web-size: web web-test-deps
-	node tests/web/first_visit_size.mjs $(WEBB)/site
+	node tests/web/first_visit.mjs $(WEBB)/site
 
 # Every test in the release build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a

@@ -1,6 +1,7 @@
 #include "director/game_manager.h"
 
 #include "platform/data.h"
+#include "platform/log.h"
 #include "platform/time.h"
 #include "player/player.h"
 #include "pools/object_manager.h"
@@ -45,17 +46,41 @@ void GameManager::Load(const sv::Props& p, sv::Loader& l) {
   l.Comp(stageScoreNoAdText, p, "stageScoreNoAdText");
   l.Obj(RewardTitle, p, "RewardTitle");
   l.Obj(RewardMenu, p, "RewardMenu");
+  LoadSpawning(p);
+}
+
+// The enemy kinds in spawn-letter order and what spawning does with them.
+void GameManager::LoadSpawning(const sv::Props& p) {
+  enemyObjs = p.Strs("enemyObjs");
+  std::vector<std::string> letters = p.Strs("spawnLetters");
+  if (letters.size() != enemyObjs.size()) {
+    sv::Log::Line("GameManager: " + std::to_string(letters.size()) + " spawn letters for " +
+                  std::to_string(enemyObjs.size()) + " enemy kinds; " +
+                  (letters.size() > enemyObjs.size() ? "the letters without a kind are dropped"
+                                                     : "the kinds without a letter never spawn"));
+    if (letters.size() > enemyObjs.size()) letters.resize(enemyObjs.size());
+  }
+  int kinds = static_cast<int>(letters.size());
+  letters_ = SpawnLetters(std::move(letters), p.Str("stationLetter"), p.Int("firstBossIndex", kinds));
+  warningKinds_ = p.Strs("warningKinds");
+  sv::Props speed = p.Child("stageSpeed");
+  stageSpeedKind_ = speed.Str("kind");
+  stageSpeed_ = StageCurve::FromData(speed);
+  bossHealth_ = StageCurve::FromData(p.Child("bossHealth"));
+  std::vector<std::string> problems;
+  random_ = RandomSpawnTables::FromData(p.Child("randomSpawn"), problems);
+  fastSpawn_ = FastSpawnTable::FromData(p.Child("fastSpawn"), problems);
+  for (const std::string& problem : problems) sv::Log::Line("GameManager: " + problem);
 }
 
 void GameManager::Awake() {
   instance = this;
   spawnList.clear();
-  // Spawn letter indices point into this list; the station has no pooled kind.
-  enemyObjs = {"Enemy0", "Enemy1", "Enemy2",  "Enemy12", "Enemy13", "Enemy14",
-               "Enemy15", "Enemy3", "Enemy4", "Enemy5",  "Enemy6",  "Enemy7",
-               "Enemy8", "Enemy9", "Enemy10", "Enemy11"};
+  // `enemyObjs` came with the scene data: spawn letter indices point into it.
 }
 
+// Each frame, in this order: the spawn clock, the death sequence, the
+// boss-defeat watchdog and the running power-up timers.
 void GameManager::Update() {
   // The spawn clock counts on while idle, so a later stage's first entry may
   // come due at once when the clock is armed.
@@ -64,6 +89,7 @@ void GameManager::Update() {
     curSpawnDelay = 0;
     SpawnEnemy();
   }
+  CheckPlayerDie();
   CheckBossDie();
   if (flagLaserBlueTime) CheckLaserBlueTime();
   if (flagLaserRedTime) CheckLaserRedTime();
@@ -86,6 +112,9 @@ const sv::MethodTable* GameManager::Methods() const {
       SV_METHOD(GameManager, disableShield),  SV_METHOD(GameManager, GameInfoSave),
       SV_METHOD(GameManager, InitLaserBlueTime), SV_METHOD(GameManager, InitLaserRedTime),
       SV_METHOD(GameManager, InitShieldTime),
+      SV_METHOD(GameManager, RespwanPlayer),  SV_METHOD(GameManager, RespwanPlayerDo),
+      SV_METHOD(GameManager, GameOver),       SV_METHOD(GameManager, GameOver2),
+      SV_METHOD(GameManager, GameRetry),      SV_METHOD(GameManager, BoomTriggerButton),
   };
   return &t;
 }

@@ -1,10 +1,14 @@
 // The play scene's director: stage start and saved progress, the spawn script
-// and its clock, enemy spawning, power-up timers and HUD, and the stage end.
+// and its clock, enemy spawning, power-up timers and HUD, the stage end, and
+// the ship's lives, respawns and game over.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "director/spawn.h"
+#include "director/spawn_letters.h"
+#include "director/spawn_tables.h"
+#include "director/stage_curve.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
@@ -108,6 +112,9 @@ class GameManager : public sv::Behaviour {
   void BoomButtonControl(int Count);
 
   // Stage end and boss defeat.
+  // A boss (ship or station) has been destroyed: the boss state becomes
+  // "destroyed" and the end of the stage begins.
+  void BossDefeated();
   void StageEnd();
   void StageEnd2();
   void PlayerGo();
@@ -118,13 +125,39 @@ class GameManager : public sv::Behaviour {
   void GotoEndScene();
   void LaserAttackStop();
 
-  // Bringing the ship back for the next stage.
+  // Lives, bringing the ship back, and the game over.
+  void UpdateLifeIcon(int life);
+  void CheckEnergy(float lifeCount);
+  void RespwanPlayer();
+  void RespwanPlayerDo();
   void RespwanPlayer2();
   void RespwanPlayerDo2();
+  void CheckPlayerDie();
+  void GameOver();
+  void GameOver2();
+  bool CheckGameOver() const;
+  void GameRetry();
+
+  // The bomb button.
+  void BoomTriggerButton();
+
+ // The letters of the spawn scripts, from the scene data.
+  const SpawnLetters& spawnLetters() const { return letters_; }
 
  private:
   Player* PlayerShip() const;
   void SpawnOKLater();
   void BossAlarm();
   void SetBanner(const char* word);
+  void BringBack(Player& p);
+  void LoadSpawning(const sv::Props& p);
+
+  // Scene data of enemy spawning.
+  SpawnLetters letters_;
+  std::vector<std::string> warningKinds_;  // kinds that sound "warning2" as they enter
+  std::string stageSpeedKind_;             // the kind whose speed grows with the stage
+  StageCurve stageSpeed_;
+  StageCurve bossHealth_;
+  RandomSpawnTables random_;
+  FastSpawnTable fastSpawn_;
 };

@@ -4,6 +4,7 @@
 
 #include "sound/bgm_manager.h"
 #include "data/global_data.h"
+#include "director/boss_state.h"
 #include "director/game_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -80,7 +81,7 @@ void GameManager::StageStart() {
     bg->SetActive(false);
     bg->SetActive(true);
   }
-  bossStat = 0;
+  bossStat = BossState::None;
   bossDieStep = 0;
   bossDieTime = 0;
   LoadItemMaxTime();

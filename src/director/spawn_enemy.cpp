@@ -3,21 +3,16 @@
 #include <string_view>
 
 #include "data/global_data.h"
+#include "director/boss_state.h"
 #include "director/game_manager.h"
 #include "sound/sound_manager.h"
-#include "director/spawn_letters.h"
 #include "effects/camera_control.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_type.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "pools/object_manager.h"
-
-namespace {
-
-float BossHealth(int stage) { return stage * 10.f + (stage <= 9 ? 800.f : 1500.f); }
-
-}  // namespace
 
 void GameManager::SpawnEnemy() {
   if (spawnIndex >= static_cast<int>(spawnList.size())) {  // nothing left to spawn
@@ -30,9 +25,11 @@ void GameManager::SpawnEnemy() {
   std::string_view letter;
   int at = 0;
   if (fast) {
-    delay = sv::Random::Range(0, 2) == 0 ? 0.5f : 0.7f;
-    letter = "N";
-    at = sv::Random::Range(5, 9);
+    delay = fastSpawn_.delays.empty()
+                ? 1.f
+                : fastSpawn_.delays[sv::Random::Range(0, static_cast<int>(fastSpawn_.delays.size()))];
+    letter = fastSpawn_.letter;
+    at = sv::Random::Range(fastSpawn_.firstPoint, fastSpawn_.lastPoint + 1);
     --countFastSpawn;
   } else {
     const Spawn& entry = spawnList[spawnIndex];
@@ -40,12 +37,12 @@ void GameManager::SpawnEnemy() {
     letter = entry.type;
     at = entry.point;
   }
-  int index = SpawnLetterIndex(letter);
+  int index = letters_.Index(letter);
   if (GlobalData* g = GlobalData::instance.get()) g->UpdateAllEnemy(1);
 
   sv::GameObject* point =
       at >= 0 && at < static_cast<int>(spawnPoints.size()) ? spawnPoints[at].get() : nullptr;
-  if (index == kStationIndex) {
+  if (letters_.IsStation(index)) {
     sv::GameObject* station = enemyStation.get();
     sv::GameObject* center = enemyCenter.get();
     if (point && station) station->SetPosition(point->position());
@@ -53,9 +50,11 @@ void GameManager::SpawnEnemy() {
     if (station) station->SetActive(true);
     BossAlarm();
   } else {
-    if (index >= kFirstBossIndex) BossAlarm();
+    bool boss = letters_.IsBoss(index);
+    if (boss) BossAlarm();
     ObjectManager* pools = objectManager.get();
-    sv::GameObject* obj = pools ? pools->MakeObj(enemyObjs[index]) : nullptr;
+    const std::string* kind = index < static_cast<int>(enemyObjs.size()) ? &enemyObjs[index] : nullptr;
+    sv::GameObject* obj = pools && kind ? pools->MakeObj(*kind) : nullptr;
     if (!obj) return;  // pool exhausted: the same entry comes due again
     if (point) {
       obj->SetPosition(point->position());
@@ -66,12 +65,13 @@ void GameManager::SpawnEnemy() {
       e->manager = this;
       e->objectManager = objectManager;
       e->boomEffect = bombEffect;
-      if (index >= kFirstBossIndex) {
-        e->health = BossHealth(stage);
+      if (boss) {
+        e->health = bossHealth_.At(stage);
         e->healthAll = e->health;
       }
-      if (index == 3) e->speed = std::min(1.5f + 0.05f * stage, 5.f);
-      if (index == 4 || index == 6) PlayCue("warning2");
+      if (*kind == stageSpeedKind_) e->speed = stageSpeed_.At(stage);
+      if (std::find(warningKinds_.begin(), warningKinds_.end(), *kind) != warningKinds_.end())
+        PlayCue("warning2");
       sv::Body* body = obj->body();
       if (at == 5 || at == 6) {
         obj->Rotate(45);
@@ -79,7 +79,7 @@ void GameManager::SpawnEnemy() {
       } else if (at == 7 || at == 8) {
         obj->Rotate(-45);
         if (body) body->velocity = {-e->speed, -1};
-      } else if (e->type == 6) {
+      } else if (e->type == EnemyType::Kamikaze) {
         sv::Log::Line("kamikaze!!!");
         sv::GameObject* ship = player.get();
         sv::Vec2 target = ship ? ship->position().xy() : obj->position().xy();
@@ -99,7 +99,7 @@ void GameManager::SpawnEnemy() {
 }
 
 void GameManager::BossAlarm() {
-  bossStat = 1;
+  bossStat = BossState::OnField;
   PlayCue("warning");
   ShakeMainCamera(0.1f);
   LaserAttackStop();  // no lasers, and so no fast spawns, during a boss fight

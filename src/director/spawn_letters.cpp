@@ -1,12 +1,19 @@
 #include "director/spawn_letters.h"
 
-#include <array>
 
-int SpawnLetterIndex(std::string_view letter) {
-  // Position in this table is the index into the enemy kind list.
-  static constexpr std::array<std::string_view, 17> kLetters{
-      "L", "M", "S", "N", "O", "P", "Q", "B", "C", "D", "E", "F", "G", "H", "I", "J", "Z"};
-  for (size_t i = 0; i < kLetters.size(); ++i)
-    if (kLetters[i] == letter) return static_cast<int>(i);
+SpawnLetters::SpawnLetters(std::vector<std::string> letters, std::string stationLetter, int firstBossIndex)
+    : letters_(std::move(letters)), stationLetter_(std::move(stationLetter)), firstBossIndex_(firstBossIndex) {
+  // No boss at all would leave every stage without an end; the station stays one.
+  if (firstBossIndex_ < 0 || firstBossIndex_ > stationIndex()) firstBossIndex_ = stationIndex();
+}
+
+int SpawnLetters::Index(std::string_view letter) const {
+  for (size_t i = 0; i < letters_.size(); ++i)
+    if (letters_[i] == letter) return static_cast<int>(i);
+  if (!stationLetter_.empty() && letter == stationLetter_) return stationIndex();
   return 0;
+}
+
+std::vector<std::string> SpawnLetters::shipBossLetters() const {
+  return {letters_.begin() + firstBossIndex_, letters_.end()};
 }

@@ -1,6 +1,5 @@
 // The stage's spawn script: read from its text resource for the first ten
 // stages, generated at random for every later one.
-#include <array>
 #include <optional>
 #include <string>
 
@@ -20,7 +19,7 @@ void GameManager::readSpawnFile() {
   std::optional<std::string> text = sv::Resources::LoadText(name);
   SpawnScriptResult script;
   if (text) {
-    script = ParseSpawnScript(*text);
+    script = ParseSpawnScript(*text, letters_);
   } else {
     script.problem = "the resource is missing";
   }
@@ -32,39 +31,46 @@ void GameManager::readSpawnFile() {
     makeRandomSpawnData();
     return;
   }
+  for (const std::string& w : script.warnings) sv::Log::Line("Spawn script \"" + name + "\" " + w);
   spawnList = std::move(script.entries);
   maxSpawnDelay = spawnList.front().delay;
   SpawnOKLater();
 }
 
+namespace {
+
+// A uniform draw from the table; an empty table draws nothing and gives `none`.
+template <class T>
+T Draw(const std::vector<T>& table, T none) {
+  if (table.empty()) return none;
+  return table[sv::Random::Range(0, static_cast<int>(table.size()))];
+}
+
+}  // namespace
+
 void GameManager::makeRandomSpawnData() {
-  static constexpr std::array<const char*, 10> kSmallLetters{"S", "S", "N", "N", "M",
-                                                             "M", "L", "O", "P", "Q"};
-  static constexpr std::array<const char*, 9> kBossLetters{"B", "C", "D", "E", "F",
-                                                           "G", "H", "I", "J"};
-  static constexpr std::array<float, 15> kDelays{1, 1, 1, 1,   2, 3,   1,  1,
-                                                 2, 3, 1.5f, 1, 0.5f, 0.2f, 0.5f};
   sv::Log::Line("Random Spawn!!!");
   spawnList.clear();
   spawnIndex = 0;
   spawnEnd = false;
 
-  for (int i = 0; i < 50; ++i) {
+  const RandomSpawnTables& r = random_;
+  for (int i = 0; i < r.entries; ++i) {
     Spawn s;
-    s.delay = kDelays[sv::Random::Range(0, 15)];
-    int t = sv::Random::Range(0, 10);
-    s.type = kSmallLetters[t];
+    s.delay = Draw(r.delays, 1.f);
+    int t = r.letters.empty() ? 0 : sv::Random::Range(0, static_cast<int>(r.letters.size()));
+    s.type = r.letters.empty() ? std::string() : r.letters[t];
     // The kamikaze, laser ship and bomber only come from above.
-    s.point = t < 7 ? sv::Random::Range(0, 9) : sv::Random::Range(0, 5);
+    s.point = sv::Random::Range(0, t < r.topOnlyFrom ? r.points : r.topPoints);
     spawnList.push_back(std::move(s));
   }
   Spawn boss;
-  boss.delay = 5;
-  boss.point = 2;
+  boss.delay = r.bossDelay;
+  boss.point = r.bossPoint;
   // Every twentieth stage (21, 41, ...) is the station's; index 0 never is,
   // which matters only when stage 1's own script could not be read.
-  bool stationStage = stage > 0 && stage % 20 == 0;
-  boss.type = stationStage ? "Z" : kBossLetters[sv::Random::Range(0, 9)];
+  bool stationStage = r.stationEvery > 0 && stage > 0 && stage % r.stationEvery == 0;
+  boss.type = stationStage ? letters_.stationLetter() : Draw(letters_.shipBossLetters(), letters_.stationLetter());
   spawnList.push_back(std::move(boss));
 
   maxSpawnDelay = spawnList.front().delay;
@@ -72,7 +78,6 @@ void GameManager::makeRandomSpawnData() {
 }
 
 int GameManager::MakeShowTimeLogic() {
-  static constexpr std::array<int, 5> kCounts{10, 20, 30, 40, 50};
   if (sv::Random::Range(0, 2) == 0) return 0;
-  return kCounts[sv::Random::Range(0, 5)];
+  return Draw(random_.fastSpawnCounts, 0);
 }

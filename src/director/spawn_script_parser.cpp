@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "director/spawn_letters.h"
 #include "director/spawn_script.h"
 
 namespace {
@@ -28,8 +27,15 @@ bool ParseDelay(std::string_view field, float& out) {
                 ? AllDigits(s)
                 : AllDigits(s.substr(0, dot)) && AllDigits(s.substr(dot + 1));
   if (!ok) return false;
+  // Too many digits for a float reads as infinity; the caller cuts it.
   out = std::strtof(std::string(s).c_str(), nullptr);
   return true;
+}
+
+// "123456789012345678901234567890" -> "1234567890...", for a log line.
+std::string Shortened(std::string_view s) {
+  constexpr size_t kShown = 24;
+  return s.size() <= kShown ? std::string(s) : std::string(s.substr(0, kShown)) + "...";
 }
 
 bool ParsePoint(std::string_view field, int& out) {
@@ -63,9 +69,7 @@ SpawnScriptResult Fail(int line, std::string problem) {
 
 }  // namespace
 
-bool IsBossLetter(std::string_view letter) { return SpawnLetterIndex(letter) >= kFirstBossIndex; }
-
-SpawnScriptResult ParseSpawnScript(std::string_view text) {
+SpawnScriptResult ParseSpawnScript(std::string_view text, const SpawnLetters& letters) {
   if (text.empty()) return Fail(1, "the script is empty");
   SpawnScriptResult result;
   std::string_view rest = text;
@@ -88,12 +92,18 @@ SpawnScriptResult ParseSpawnScript(std::string_view text) {
     Spawn s;
     if (!ParseDelay(fields[0], s.delay))
       return Fail(lineNo, "delay \"" + std::string(fields[0]) + "\" is not a number");
+    if (!(s.delay <= kMaxSpawnDelay)) {
+      result.warnings.push_back("line " + std::to_string(lineNo) + ": delay " + Shortened(TrimBlanks(fields[0])) +
+                                " is longer than " + std::to_string(static_cast<int>(kMaxSpawnDelay)) +
+                                " s; waiting " + std::to_string(static_cast<int>(kMaxSpawnDelay)) + " s");
+      s.delay = kMaxSpawnDelay;
+    }
     s.type = std::string(fields[1]);
     if (!ParsePoint(fields[2], s.point))
       return Fail(lineNo, "point \"" + std::string(fields[2]) + "\" is not a whole number");
     if (s.point > 8)
       return Fail(lineNo, "point \"" + std::string(TrimBlanks(fields[2])) + "\" is outside 0-8");
-    hasBoss = hasBoss || IsBossLetter(s.type);
+    hasBoss = hasBoss || letters.IsBossLetter(s.type);
     result.entries.push_back(std::move(s));
   }
   if (!hasBoss) return Fail(lineNo, "no boss entry, the stage could never end");

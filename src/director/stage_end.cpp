@@ -2,6 +2,7 @@
 // to the CLEAR banner, the watchdog that forces a stalled chain on, and the
 // step to the next stage.
 #include "data/global_data.h"
+#include "director/boss_state.h"
 #include "director/game_manager.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -21,6 +22,11 @@ void SetVelocity(sv::ObjRef ref, sv::Vec2 v) {
 }
 
 }  // namespace
+
+void GameManager::BossDefeated() {
+  bossStat = BossState::Destroyed;
+  StageEnd();
+}
 
 void GameManager::StageEnd() {
   sv::GameObject* ship = player.get();
@@ -49,7 +55,7 @@ void GameManager::PlayerGo() {
 }
 
 void GameManager::StageEndDo() {
-  bossStat = 3;
+  bossStat = BossState::Cleared;
   disableShield();
   SetActive(player, false);
   SetActive(boomButtonSet, false);
@@ -62,14 +68,14 @@ void GameManager::StageEndDo() {
 void GameManager::CheckBossDie() {
   switch (bossDieStep) {
     case 0:
-      if (bossStat == 2)
+      if (bossStat == BossState::Destroyed)
         bossDieStep = 1;
       else
         bossDieTime = 0;
       break;
     case 1:
       bossDieTime += sv::Time::deltaTime();
-      if (bossStat != 2) {
+      if (bossStat != BossState::Destroyed) {
         bossDieStep = 0;
         bossDieTime = 0;
       } else if (bossDieTime >= 15.f) {

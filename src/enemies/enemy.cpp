@@ -2,12 +2,16 @@
 
 #include "sound/sound_manager.h"
 #include "director/game_manager.h"
+#include "enemies/enemy_type.h"
 #include "projectiles/bullet.h"
 #include "platform/physics.h"
 #include "pools/object_manager.h"
 
 void Enemy::Load(const sv::Props& p, sv::Loader& l) {
   speed = p.Float("speed", speed);
+  startSpeed_ = speed;
+  health = p.Float("health", health);
+  startHealth_ = health;
   enemyScore = p.Int("enemyScore", enemyScore);
   type = p.Int("type", type);
   sprites = p.SpriteList("sprites");
@@ -19,45 +23,35 @@ void Enemy::Load(const sv::Props& p, sv::Loader& l) {
   l.Obj(YellowLaser, p, "YellowLaser");
   l.Obj(PurpleLaser, p, "PurpleLaser");
   l.Obj(laserAttack, p, "laserAttack");
+  // Every death drops one pick-up drawn from this list, most often a coin.
+  itemObjs = p.Strs("itemObjs");
 }
 
-void Enemy::Awake() {
-  spriteRenderer = gameObject().sprite();
-  // Every death drops one pick-up, most often a coin.
-  itemObjs = {"ItemCoin", "ItemCoin",  "ItemCoin", "ItemCoin",      "ItemCoin", "ItemCoin",
-              "ItemCoin", "ItemCoin",  "ItemCoin", "ItemCoin",      "ItemPower", "ItemCoin",
-              "ItemBoom", "ItemCoin",  "ItemBlueLaser", "ItemCoin", "ItemRedLaser", "ItemShield"};
-}
+void Enemy::Awake() { spriteRenderer = gameObject().sprite(); }
 
 void Enemy::OnEnable() {
-  switch (type) {
-    case 0: health = 100; break;
-    case 1: health = 60; break;
-    case 2: health = 20; break;
-    case 3:
-      if (sv::UIImage* fill = healthBarFill.get()) fill->fillAmount = 1;
-      if (sv::GameObject* bar = healthBar.get()) bar->SetActive(false);
-      bossMoveStep = 0;
-      flagLaserOK = false;
-      Invoke("Stop", 3.f);
-      break;
-    case 4: speed = 1.5f; health = 20; break;
-    case 5:
-      speed = 1;
-      health = 80;
-      laserYellowDelay = 0;
-      laserToggle = false;
-      if (sv::GameObject* beam = laserAttack.get()) beam->SetActive(false);
-      break;
-    case 6: speed = 7; health = 40; break;
-    case 7: speed = 3; health = 40; break;
-    default: break;
+  using namespace EnemyType;
+  if (type == Boss) {
+    // The spawner sets a boss's health; its entry starts over.
+    if (sv::UIImage* fill = healthBarFill.get()) fill->fillAmount = 1;
+    if (sv::GameObject* bar = healthBar.get()) bar->SetActive(false);
+    bossMoveStep = 0;
+    flagLaserOK = false;
+    Invoke("Stop", 3.f);
+  } else {
+    health = startHealth_;
+  }
+  if (type == Dart || type == LaserShip || type == Kamikaze || type == Bomber) speed = startSpeed_;
+  if (type == LaserShip) {
+    laserYellowDelay = 0;
+    laserToggle = false;
+    if (sv::GameObject* beam = laserAttack.get()) beam->SetActive(false);
   }
   flagDestroy = false;
 }
 
 void Enemy::Update() {
-  if (type == 3) {
+  if (type == EnemyType::Boss) {
     BossMove();
     BossHpCheck();
     return;
@@ -71,13 +65,13 @@ void Enemy::Update() {
 void Enemy::OnTriggerEnter2D(sv::Collider& other) {
   sv::GameObject& o = other.gameObject();
   if (o.CompareTag("BorderBullet")) {
-    if (type != 3) LeavePlay();  // bosses stay on the field
+    if (type != EnemyType::Boss) LeavePlay();  // bosses stay on the field
     return;
   }
   if (o.CompareTag("PlayerBullet")) {
     // While the ship is away a boss cannot be hurt; the bullets fly on.
     sv::GameObject* ship = player.get();
-    if (type == 3 && !(ship && ship->activeSelf())) return;
+    if (type == EnemyType::Boss && !(ship && ship->activeSelf())) return;
     Bullet* b = o.GetComponent<Bullet>();
     PlayCue("shoot");
     OnHit(b ? b->dmg : 0);

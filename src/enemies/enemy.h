@@ -1,6 +1,7 @@
-// Every enemy ship, bosses included. `type` selects what the ship does:
-// 0-2 and 4 shoot aimed bullets, 3 is a boss, 5 the laser ship, 6 the
-// kamikaze and 7 the bomber.
+// Every enemy ship, bosses included. `type` selects what the ship does
+// (enemies/enemy_type.h): 0-2 and 4 shoot aimed bullets, 3 is a boss, 5 the
+// laser ship, 6 the kamikaze and 7 the bomber. Speed, health on activation
+// and the drop table come from the template.
 #pragma once
 #include <string>
 #include <vector>
@@ -83,6 +84,11 @@ class Enemy : public sv::Behaviour {
   void BossHpCheck();
 
  private:
+  // What activation puts back: the template's health (every type but the
+  // boss) and speed (types 4 to 7).
+  float startHealth_ = 0;
+  float startSpeed_ = 0;
+
   void ShootAt(const char* kind, sv::Vec3 from);
   void LeavePlay();
   void DropItem();

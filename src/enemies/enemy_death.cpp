@@ -3,6 +3,7 @@
 #include "data/global_data.h"
 #include "director/game_manager.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_type.h"
 #include "platform/random.h"
 #include "player/player.h"
 #include "pools/object_manager.h"
@@ -28,9 +29,10 @@ void Enemy::OnHit(int dmg) {
   sv::Vec3 at = gameObject().position();
   if (explosion != sv::kNoTemplate) sv::Instantiate(explosion, at);
   LeavePlay();
-  if (type == 3) {
-    if (GameManager* m = GameManager::instance.get()) m->bossStat = 2;
-    if (GameManager* m = manager.get()) m->StageEnd();
+  if (type == EnemyType::Boss) {
+    // The director the spawner handed over, else the play scene's one.
+    GameManager* m = manager.get() ? manager.get() : GameManager::instance.get();
+    if (m) m->BossDefeated();
   }
 }
 

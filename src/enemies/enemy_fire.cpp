@@ -3,6 +3,7 @@
 #include "director/game_manager.h"
 #include "effects/camera_control.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_type.h"
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "player/player.h"
@@ -11,9 +12,10 @@
 void Enemy::Fire() {
   if (curShotDelay < maxShotDelay) return;
   curShotDelay = 0;
-  if (type == 5 || type == 6 || type == 7) return;  // these never shoot
+  using namespace EnemyType;
+  if (type == LaserShip || type == Kamikaze || type == Bomber) return;  // these never shoot
   sv::Vec3 at = gameObject().position();
-  if (type == 0) {  // the heavy gunship fires a pair, each aimed on its own
+  if (type == TwinGunner) {  // the heavy gunship fires a pair, each aimed on its own
     ShootAt("EnemyBulletB", at + sv::Vec3{0.3f, 0, 0});
     ShootAt("EnemyBulletB", at - sv::Vec3{0.3f, 0, 0});
   } else {
@@ -34,7 +36,7 @@ void Enemy::ShootAt(const char* kind, sv::Vec3 from) {
 void Enemy::Reload() { curShotDelay += sv::Time::deltaTime(); }
 
 void Enemy::FireLaser() {
-  if (type != 5) return;
+  if (type != EnemyType::LaserShip) return;
   if (!gameObject().activeSelf() || gameObject().position().y > 4) return;
   laserYellowDelay += sv::Time::deltaTime();
   sv::GameObject* beam = laserAttack.get();
@@ -50,7 +52,7 @@ void Enemy::FireLaser() {
 }
 
 void Enemy::CheckBombPosition() {
-  if (type != 7) return;
+  if (type != EnemyType::Bomber) return;
   if (!gameObject().activeSelf() || gameObject().position().y > -3) return;
   sv::GameObject* flash = boomEffect.get();
   if (flash && flash->activeSelf()) return;  // the last blast is still showing
@@ -58,6 +60,9 @@ void Enemy::CheckBombPosition() {
   Invoke("OffBoomEffect", 1.f);
   ShakeMainCamera(0.05f);
   gameObject().SetActive(false);  // blown up: no score, no drop
+  // The blast reaches the ship wherever it is.
+  sv::GameObject* ship = player.get();
+  if (Player* p = ship ? ship->GetComponent<Player>() : nullptr) p->PlayerDestroy();
 }
 
 void Enemy::OffBoomEffect() {

@@ -39,6 +39,8 @@ void SeedFromEntropy() {
   Seed(e);
 }
 
+std::array<uint64_t, 4> State() { return {s[0], s[1], s[2], s[3]}; }
+
 uint32_t Next() { return static_cast<uint32_t>(Next64() >> 32); }
 
 int Range(int minInclusive, int maxExclusive) {

@@ -1,6 +1,9 @@
-// The player's ship. Steering, firing, contacts and the bomb build on these
-// fields; other parts of the game read and write them directly.
+// The player's ship: touch steering inside the play field, automatic fire by
+// power level with up to three drones, contacts with enemies, bullets and
+// pick-ups, lives and hit points, and the bomb. Other parts of the game read
+// and write these fields directly.
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 #include "platform/data.h"
@@ -42,6 +45,46 @@ class Player : public sv::Behaviour {
   sv::SpriteDrawer* spriteDrawer = nullptr;  // swaps the hit-flash picture
   sv::Ref<sv::UIImage> healthBarFill;
 
+  // Engine handlers.
   void Load(const sv::Props& p, sv::Loader& l) override;
   void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+  void OnTriggerEnter2D(sv::Collider& other) override;
+  const sv::MethodTable* Methods() const override;
+
+  // Steering.
+  void MoveMobile();
+  sv::Vec3 GetInputPosition(sv::Vec3 position) const;
+  sv::Vec3 CheckPlayerBoundary(float x, float y) const;
+  void Unbeatable();
+
+  // Weapons and drones.
+  void Fire();
+  void Reload();
+  void PlayerOneShot();
+  void PlayerTwoShot();
+  void PlayerThreeShot();
+  void AddFollower();
+  void RemoveFollower();
+
+  // Contacts, damage and pick-ups.
+  void PlayerDestroy();
+  void PlayerDamageEffectOn();
+  void PlayerDamageEffectOff();
+  void OnVibrate();
+
+  // The bomb.
+  void BoomButton();
+  void OffBoomEffect();
+
+ private:
+  void Volley(std::initializer_list<float> offsets);
+  void ShipDestroyed();
+  void LoseLife();
+  void BulletHit(sv::GameObject& bullet);
+  void PickUp(sv::GameObject& item);
+  void Bonus();
+  void Explode();
+  void ShowHealth();
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/log.h"
+
 namespace sv::render {
 
 void PixelFont::Add(uint32_t codepoint, FontGlyph glyph) {
@@ -27,6 +29,8 @@ PixelFont PixelFont::FromSprites() {
     if (!img) continue;
     if (auto cp = CodepointOfName(img->name)) font.Add(*cp, {id, img->width, img->height});
   }
+  // Without glyphs every label is blank; say so instead of showing nothing.
+  if (font.empty()) Log::Line("Font: no glyph pictures (glyph_XX) among the sprites; no text will show");
   return font;
 }
 

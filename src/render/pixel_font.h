@@ -17,7 +17,7 @@ struct FontGlyph {
 class PixelFont {
  public:
   void Add(uint32_t codepoint, FontGlyph glyph);
-  // Every glyph_XX picture among sv::Sprites.
+  // Every glyph_XX picture among sv::Sprites; logs when there is none.
   static PixelFont FromSprites();
   // "glyph_41" -> 0x41; anything else -> nothing.
   static std::optional<uint32_t> CodepointOfName(std::string_view name);

@@ -8,6 +8,7 @@
 #include "scenes/ads_components.h"
 #include "scenes/components.h"
 #include "scenes/effect_components.h"
+#include "scenes/end_scene.h"
 #include "scenes/game_scene.h"
 
 void RegisterGame() {
@@ -15,6 +16,7 @@ void RegisterGame() {
   RegisterEffectComponents();
   RegisterAdsComponents();
   RegisterGameScene();
+  RegisterEndScene();
 }
 
 void BootGame(const std::string& firstScene) {

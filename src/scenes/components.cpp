@@ -6,6 +6,7 @@
 #include "projectiles/item.h"
 #include "enemies/enemy.h"
 #include "platform/data.h"
+#include "player/follower.h"
 #include "player/player.h"
 #include "pools/object_manager.h"
 
@@ -13,6 +14,7 @@ void RegisterComponents() {
   sv::Components::Register<GameManager>("GameManager");
   sv::Components::Register<ObjectManager>("ObjectManager");
   sv::Components::Register<Player>("Player");
+  sv::Components::Register<Follower>("Follower");
   sv::Components::Register<Enemy>("Enemy");
   sv::Components::Register<Bullet>("Bullet");
   sv::Components::Register<Item>("Item");

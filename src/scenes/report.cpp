@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "player/player.h"
 #include "pools/object_manager.h"
+#include "scenes/state_hash.h"
 
 std::string GameReportJson(long frames, double seconds) {
   nlohmann::json r;
@@ -16,6 +17,9 @@ std::string GameReportJson(long frames, double seconds) {
   r["stage"] = nullptr;
   r["score"] = nullptr;
   r["life"] = nullptr;
+  r["protectCount"] = nullptr;
+  r["isRespawnTime"] = nullptr;
+  r["energy"] = nullptr;
   r["power"] = nullptr;
   r["boomCount"] = nullptr;
   r["bossStat"] = nullptr;
@@ -23,6 +27,7 @@ std::string GameReportJson(long frames, double seconds) {
   r["spawnEnd"] = nullptr;
   r["pooled"] = 0;
   r["active"] = nlohmann::json::object();
+  r["stateHash"] = HashHex(GameStateHash());
   if (GlobalData* g = GlobalData::instance.get()) {
     r["allEnemyNum"] = g->allEnemyNum;
     r["hitEnemyNum"] = g->hitEnemyNum;
@@ -36,20 +41,23 @@ std::string GameReportJson(long frames, double seconds) {
   r["bossStat"] = m->bossStat;
   r["spawnIndex"] = m->spawnIndex;
   r["spawnEnd"] = m->spawnEnd;
+  r["energy"] = m->energy;
   if (sv::GameObject* ship = m->player.get())
     if (Player* p = ship->GetComponent<Player>()) {
       r["score"] = p->score;
       r["life"] = p->life;
+      r["protectCount"] = p->protectCount;
+      r["isRespawnTime"] = p->isRespawnTime;
       r["power"] = p->power;
       r["boomCount"] = p->boomCount;
     }
   if (ObjectManager* pools = m->objectManager.get()) {
     r["pooled"] = pools->pooledCount();
-    for (int k = 0; k < kObjectKindCount; ++k) {
+    for (size_t k = 0; k < pools->kinds.size(); ++k) {
       int active = 0;
-      for (sv::ObjRef ref : pools->members(k))
+      for (sv::ObjRef ref : pools->members(static_cast<int>(k)))
         if (sv::GameObject* o = ref.get(); o && o->activeSelf()) ++active;
-      r["active"][std::string(kObjectKinds[k].name)] = active;
+      r["active"][pools->kinds[k].name] = active;
     }
   }
   return r.dump();

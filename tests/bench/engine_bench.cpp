@@ -267,9 +267,9 @@ int PoolSpeedClass(std::string_view kind) {
 std::vector<Placement> PlanPools(ObjectManager& pools, uint64_t seed, const Area& area) {
   Rng rng(seed);
   std::vector<Placement> plan;
-  for (int k = 0; k < kObjectKindCount; ++k) {
-    int cls = PoolSpeedClass(kObjectKinds[k].name);
-    for (sv::ObjRef ref : pools.members(k)) {
+  for (size_t k = 0; k < pools.kinds.size(); ++k) {
+    int cls = PoolSpeedClass(pools.kinds[k].name);
+    for (sv::ObjRef ref : pools.members(static_cast<int>(k))) {
       if (!ref.get()) continue;
       Placement p;
       p.ref = ref;

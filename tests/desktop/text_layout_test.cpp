@@ -1,6 +1,8 @@
 // Laying out pixel-font texts: sizes, alignment, lines and missing glyphs.
 #include <gtest/gtest.h>
 
+#include "platform/log.h"
+#include "platform/sprite.h"
 #include "render/text_layout.h"
 
 namespace sv::render {
@@ -104,6 +106,22 @@ TEST(PixelFont, GlyphNamesGiveTheirHexCode) {
   EXPECT_EQ(PixelFont::CodepointOfName("glyph_e9"), 0xe9u);
   for (const char* notGlyph : {"glyph_", "glyph_4g", "glyph_41x", "ship", "xglyph_41", "glyph_-1"})
     EXPECT_FALSE(PixelFont::CodepointOfName(notGlyph).has_value()) << notGlyph;
+}
+
+// A missing or empty font file leaves no glyph among the pictures: that is
+// logged, because every label would silently stay blank.
+TEST(PixelFont, AFontWithoutGlyphsIsLogged) {
+  const std::string line = "Font: no glyph pictures (glyph_XX) among the sprites; no text will show";
+  struct Case { std::vector<const char*> pictures; bool logged; };
+  for (const Case& c : {Case{{}, true}, Case{{"ship", "glyphs_41", "glyph_"}, true}, Case{{"ship", "glyph_41"}, false}}) {
+    Sprites::Clear();
+    for (const char* name : c.pictures) Sprites::Add({name, 2, 2, 16, std::vector<uint32_t>(4, 0xffffffffu)});
+    Log::ClearBuffer();
+    PixelFont font = PixelFont::FromSprites();
+    EXPECT_EQ(font.empty(), c.logged);
+    EXPECT_EQ(Log::Count(line), c.logged ? 1 : 0) << c.pictures.size();
+  }
+  Sprites::Clear();
 }
 
 TEST(Utf8, DecodesCodePointsAndMarksBrokenBytes) {

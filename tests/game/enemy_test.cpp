@@ -57,6 +57,7 @@ TEST_F(Enemies, ActivationResetsHealthAndSpeedByType) {
 }
 
 TEST_F(Enemies, ABossComesOutOfThePoolWithAFullHiddenBarAndStopsAfterThreeSeconds) {
+  PassiveShip();  // the ship's fire would bring the boss down
   Enemy* e = LaunchEnemy("Enemy5", {0, 3, 0});
   ASSERT_TRUE(e);
   ASSERT_EQ(e->type, 3);
@@ -133,6 +134,7 @@ TEST_F(Enemies, EdgesOfTheBeamTheBombAndTheFireTimer) {
 }
 
 TEST_F(Enemies, HeavyGunshipFiresAnAimedPairEachInterval) {
+  PassiveShip();  // the ship would take the bullets
   Enemy* e = LaunchEnemy("Enemy0", {1, 3, 0});
   e->maxShotDelay = 1;
   e->curShotDelay = 0;
@@ -176,6 +178,7 @@ TEST_F(Enemies, SmallShootersFireOneAimedBulletAndTheOthersNever) {
 }
 
 TEST_F(Enemies, LaserShipBeamCyclesOnlyBelowTheTopBand) {
+  PassiveShip();  // the ship's fire would shoot the laser ship down
   Enemy* e = LaunchEnemy("Enemy14", {0, 4.5f, 0});
   sv::GameObject* beam = e->laserAttack.get();
   ASSERT_TRUE(beam);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 
@@ -31,6 +32,29 @@ ScriptFolder::~ScriptFolder() {
   fs::remove_all(root_, ec);
 }
 
+ResourceCopy::ResourceCopy(const std::map<std::string, std::string>& replaced) {
+  static int made = 0;
+  fs::path dir = fs::temp_directory_path() /
+                 ("starveil_resources_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
+  fs::remove_all(dir);
+  fs::copy(STARVEIL_SOURCE_RESOURCES, dir, fs::copy_options::recursive);
+  for (const auto& [path, text] : replaced) std::ofstream(dir / path, std::ios::binary) << text;
+  root_ = dir.string();
+}
+
+ResourceCopy::~ResourceCopy() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+void GameTest::BootFrom(const std::string& resourcesRoot, uint64_t seed) {
+  harness_ = std::make_unique<Harness>(seed);
+  sv::Resources::SetRoot(resourcesRoot);
+  harness_->Boot("GameScene");
+  ASSERT_TRUE(GameManager::instance.get());
+  ASSERT_TRUE(GlobalData::instance.get());
+}
+
 void GameTest::Boot(sv::StoreData store, uint64_t seed, const std::map<std::string, std::string>* scripts) {
   harness_ = std::make_unique<Harness>(seed, std::move(store));
   if (scripts) {
@@ -55,14 +79,17 @@ std::vector<sv::GameObject*> GameTest::ActiveMembers(const std::string& kind) {
   return out;
 }
 
+void GameTest::PassiveShip() {
+  ship().isStageFinish = true;
+  if (sv::Collider* c = shipObject().collider()) c->enabled = false;
+}
+
 int GameTest::ActiveCount(const std::string& kind) { return static_cast<int>(ActiveMembers(kind).size()); }
 
 sv::GameObject* GameTest::SpawnNow(const std::string& letter, int point) {
-  static const char* kKinds[] = {"Enemy0", "Enemy1", "Enemy2",  "Enemy12", "Enemy13", "Enemy14",
-                                 "Enemy15", "Enemy3", "Enemy4", "Enemy5",  "Enemy6",  "Enemy7",
-                                 "Enemy8", "Enemy9", "Enemy10", "Enemy11"};
+  const std::vector<std::string> kinds = gm().enemyObjs;
   std::set<sv::GameObject*> before;
-  for (const char* k : kKinds)
+  for (const std::string& k : kinds)
     for (sv::GameObject* o : ActiveMembers(k)) before.insert(o);
   GameManager& d = gm();
   d.spawnList = {Spawn{0, letter, point}, Spawn{0, "B", 2}};
@@ -70,7 +97,7 @@ sv::GameObject* GameTest::SpawnNow(const std::string& letter, int point) {
   d.spawnEnd = false;
   d.SpawnEnemy();
   d.spawnEnd = true;
-  for (const char* k : kKinds)
+  for (const std::string& k : kinds)
     for (sv::GameObject* o : ActiveMembers(k))
       if (!before.count(o)) return o;
   return nullptr;

@@ -34,12 +34,27 @@ class ScriptFolder {
   std::string root_;
 };
 
+// A copy of the game's resources in a folder of this process's own, with some
+// files replaced (path inside the resources -> content).
+class ResourceCopy {
+ public:
+  explicit ResourceCopy(const std::map<std::string, std::string>& replaced);
+  ~ResourceCopy();
+  const std::string& root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
 class GameTest : public ::testing::Test {
  protected:
   // Boots "GameScene" with the given saved data. `scripts`, when given,
   // replaces the spawn scripts.
   void Boot(sv::StoreData store = {}, uint64_t seed = 7,
             const std::map<std::string, std::string>* scripts = nullptr);
+  // Boots "GameScene" from another resources folder; pictures and templates
+  // stay those loaded from the game's own.
+  void BootFrom(const std::string& resourcesRoot, uint64_t seed = 7);
   void TearDown() override;
 
   GameManager& gm() const { return *GameManager::instance.get(); }
@@ -53,6 +68,9 @@ class GameTest : public ::testing::Test {
 
   // The spawn clock of the booted stage no longer releases anything.
   void QuietClock() { gm().spawnEnd = true; }
+  // The ship stands aside: it neither steers nor fires, and no contact reaches
+  // it. For tests of what enemies, bullets and pick-ups do on their own.
+  void PassiveShip();
   // Spawns one entry through the director, as the clock would; returns the
   // pooled ship it placed (null when nothing was placed). The clock stays quiet.
   sv::GameObject* SpawnNow(const std::string& letter, int point);

@@ -8,7 +8,6 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/world.h"
-#include "pools/object_kinds.h"
 
 namespace svtest {
 namespace {
@@ -23,7 +22,8 @@ class ObjectPools : public GameTest {
 
 TEST_F(ObjectPools, SceneBuildsEveryKindFromItsTemplateAllInactive) {
   int total = 0;
-  for (const ObjectKind& kind : kObjectKinds) {
+  ASSERT_EQ(pools().kinds.size(), 29u);
+  for (const ObjectManager::Kind& kind : pools().kinds) {
     const auto& pool = pools().GetPool(kind.name);
     ASSERT_EQ(static_cast<int>(pool.size()), kind.size) << kind.name;
     for (sv::ObjRef r : pool) {
@@ -63,7 +63,7 @@ TEST_F(ObjectPools, EveryMemberCarriesTheBehaviourOfItsKind) {
     EXPECT_EQ(item->type, c.itemType) << c.kind;
     EXPECT_TRUE(o->body()) << c.kind;
   }
-  for (const ObjectKind& kind : kObjectKinds) {
+  for (const ObjectManager::Kind& kind : pools().kinds) {
     sv::GameObject* o = pools().GetPool(kind.name).back().get();
     std::string name(kind.name);
     if (name.rfind("Enemy", 0) == 0 && name.find("Bullet") == std::string::npos) {
@@ -184,6 +184,7 @@ TEST_F(ObjectPools, BulletsAndPickUpsLeaveAtTheOuterFrame) {
 // A pick-up's fall is set anew on every activation and takes it out through
 // the bottom of the frame at 1.5 units a second.
 TEST_F(ObjectPools, PickUpsFallAtOneAndAHalfUntilTheyLeave) {
+  PassiveShip();  // the item falls past the ship
   sv::GameObject* frame = sv::FindObject("BorderBottom");
   ASSERT_TRUE(frame && frame->collider());
   sv::GameObject* item = pools().MakeObj("ItemPower");
@@ -209,7 +210,7 @@ TEST_F(ObjectPools, GetPoolShowsEveryMemberAndChangesNone) {
   const auto& pool = pools().GetPool("ItemCoin");
   ASSERT_EQ(pool.size(), 20u);
   EXPECT_EQ(ActiveCount("ItemCoin"), 2);
-  EXPECT_EQ(pools().targetPool, &pools().itemCoin);
+  EXPECT_EQ(pools().targetPool, &pools().pools[pools().FindKind("ItemCoin")]);
 }
 
 TEST_F(ObjectPools, UnknownKindHandsOutNothingAndSaysSo) {
@@ -223,7 +224,7 @@ TEST_F(ObjectPools, UnknownKindHandsOutNothingAndSaysSo) {
     EXPECT_EQ(sv::Engine::objectCount(), before);
   }
   EXPECT_EQ(ActiveCount("ItemBoom"), 1);  // the last good pool is left alone
-  EXPECT_EQ(pools().targetPool, &pools().itemBoom);
+  EXPECT_EQ(pools().targetPool, &pools().pools[pools().FindKind("ItemBoom")]);
 }
 
 }  // namespace

@@ -10,13 +10,16 @@
 namespace svtest {
 namespace {
 
+// A small letter table for the reader: two small ships and a boss.
+const SpawnLetters kLetters({"S", "M", "B"}, "Z", 2);
+
 TEST(SpawnScriptReading, TakesEveryLineEndingAndIgnoresFieldsAfterTheThird) {
   struct Case { const char* what; const char* text; };
   for (Case c : {Case{"line feeds", "0.5,S,2\n2,l,8\n1,B,2\n"},
                  Case{"carriage returns", "0.5,S,2\r2,l,8\r1,B,2"},
                  Case{"both", "0.5,S,2\r\n2,l,8\r\n1,B,2\r\n"},
                  Case{"extra fields", "0.5,S,2,fast,x\n2,l,8,\n1,B,2,9\n"}}) {
-    SpawnScriptResult r = ParseSpawnScript(c.text);
+    SpawnScriptResult r = ParseSpawnScript(c.text, kLetters);
     ASSERT_TRUE(r.ok) << c.what << ": " << r.problem;
     ASSERT_EQ(r.entries.size(), 3u) << c.what;
     EXPECT_FLOAT_EQ(r.entries[0].delay, 0.5f);
@@ -43,14 +46,18 @@ TEST(SpawnScriptReading, NamesTheLineAndTheProblem) {
                  Case{"1,S,9\n1,B,2\n", 1, "outside 0-8"},
                  Case{"1,S,99999999999999\n1,B,2\n", 1, "outside 0-8"},
                  Case{"1,S,2\n1,M,3\n", 2, "no boss"}}) {
-    SpawnScriptResult r = ParseSpawnScript(c.text);
+    SpawnScriptResult r = ParseSpawnScript(c.text, kLetters);
     EXPECT_FALSE(r.ok) << c.text;
     EXPECT_EQ(r.line, c.line) << c.text;
     EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.text << " -> " << r.problem;
   }
 }
 
-TEST(SpawnScriptReading, TheShippedScriptsAreSoundAndUseEveryKind) {
+class ShippedScripts : public GameTest {};
+
+TEST_F(ShippedScripts, AreSoundAndUseEveryKind) {
+  Boot();
+  const SpawnLetters& table = gm().spawnLetters();
   std::set<std::string> letters;
   for (int i = 0; i < 10; ++i) {
     std::ifstream in(std::string(STARVEIL_SOURCE_RESOURCES) + "/text/stage " + std::to_string(i) + ".txt",
@@ -58,14 +65,54 @@ TEST(SpawnScriptReading, TheShippedScriptsAreSoundAndUseEveryKind) {
     ASSERT_TRUE(in) << i;
     std::stringstream text;
     text << in.rdbuf();
-    SpawnScriptResult r = ParseSpawnScript(text.str());
+    SpawnScriptResult r = ParseSpawnScript(text.str(), table);
     ASSERT_TRUE(r.ok) << "stage " << i << " line " << r.line << ": " << r.problem;
-    EXPECT_TRUE(IsBossLetter(r.entries.back().type)) << "stage " << i << " ends with its boss";
-    EXPECT_NE(r.entries.back().type, "Z");
+    EXPECT_TRUE(r.warnings.empty()) << "stage " << i;
+    EXPECT_TRUE(table.IsBossLetter(r.entries.back().type)) << "stage " << i << " ends with its boss";
+    EXPECT_NE(r.entries.back().type, table.stationLetter());
     for (const Spawn& s : r.entries) letters.insert(s.type);
   }
-  for (const char* l : {"L", "M", "S", "N", "O", "P", "Q", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
-    EXPECT_TRUE(letters.count(l)) << l;
+  ASSERT_EQ(table.letters().size(), 16u);
+  for (const std::string& l : table.letters()) EXPECT_TRUE(letters.count(l)) << l;
+}
+
+// A delay too long to be meant is cut to an hour, with a note for the log; a
+// delay in another notation than digits and a point is refused.
+TEST(SpawnScriptReading, CutsADelayLongerThanAnHour) {
+  const std::string sixty(60, '9');
+  struct Case { std::string delay; bool ok; float read; bool noted; };
+  for (const Case& c : {Case{"3600", true, 3600, false}, Case{"3600.5", true, 3600, true},
+                        Case{"100000", true, 3600, true}, Case{sixty, true, 3600, true},
+                        Case{sixty + ".5", true, 3600, true}, Case{"1e39", false, 0, false},
+                        Case{"inf", false, 0, false}, Case{"nan", false, 0, false}}) {
+    SpawnScriptResult r = ParseSpawnScript("1,S,2\n" + c.delay + ",M,2\n1,B,2\n", kLetters);
+    ASSERT_EQ(r.ok, c.ok) << c.delay << ": " << r.problem;
+    if (!c.ok) {
+      EXPECT_EQ(r.line, 2) << c.delay;
+      EXPECT_NE(r.problem.find("not a number"), std::string::npos) << c.delay;
+      continue;
+    }
+    EXPECT_EQ(r.entries[1].delay, c.read) << c.delay;
+    ASSERT_EQ(r.warnings.size(), c.noted ? 1u : 0u) << c.delay;
+    if (c.noted) {
+      EXPECT_EQ(r.warnings[0].rfind("line 2: delay ", 0), 0u) << r.warnings[0];
+      EXPECT_NE(r.warnings[0].find("waiting 3600 s"), std::string::npos) << r.warnings[0];
+    }
+  }
+}
+
+TEST_F(ShippedScripts, ACutDelayIsLoggedAndTheStageKeepsItsScript) {
+  std::map<std::string, std::string> scripts{{"stage 0", "0.5,S,2\n" + std::string(60, '7') + ",M,1\n1,B,2\n"}};
+  Boot({}, 7, &scripts);
+  EXPECT_EQ(sv::Log::Count("Spawn script \"stage 0\" line 2: delay 777777777777777777777777... is longer than "
+                           "3600 s; waiting 3600 s"),
+            1);
+  EXPECT_FALSE(sv::Log::Contains("Random Spawn!!!"));
+  ASSERT_EQ(gm().spawnList.size(), 3u);
+  EXPECT_EQ(gm().spawnList[1].delay, 3600);
+  RunSeconds(4);  // the first entry comes, the second waits its hour
+  EXPECT_EQ(gm().spawnIndex, 1);
+  EXPECT_EQ(gm().maxSpawnDelay, 3600);
 }
 
 // A damaged script: the stage is played with a generated one.

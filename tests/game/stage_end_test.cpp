@@ -64,6 +64,21 @@ TEST_F(StageEnd, WithTheShipAliveItFliesOffAndTheStageClears) {
   EXPECT_FALSE(sv::Log::Contains("boss die check!!!"));  // the chain ended in time
 }
 
+// A boss that never met the spawner (its `manager` unset) still ends the stage
+// through the play scene's director, not only by the watchdog 15 s later.
+TEST_F(StageEnd, ABossWithoutItsDirectorStillEndsTheStage) {
+  sv::GameObject* boss = pools().MakeObj("Enemy7");
+  ASSERT_TRUE(boss);
+  Enemy* e = boss->GetComponent<Enemy>();
+  ASSERT_FALSE(e->manager.get());
+  e->health = 10;
+  e->OnHit(10);
+  EXPECT_EQ(gm().bossStat, 2);
+  RunSeconds(5.1f);
+  EXPECT_TRUE(ship().isStageFinish);
+  EXPECT_FALSE(sv::Log::Contains("boss die check!!!"));
+}
+
 TEST_F(StageEnd, WithTheShipGoneTheStageClearsOneSecondLater) {
   shipObject().SetActive(false);
   KillBoss();

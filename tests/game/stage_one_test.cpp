@@ -1,5 +1,6 @@
 // Stage 1 played headless for a minute, watched from the outside: which
-// ships came in, whether they fired, and how they left.
+// ships came in, whether they fired, and how they left, with the ship
+// standing aside.
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -27,10 +28,8 @@ struct Track {
   int removedInView = 0;     // made inactive inside the view
 };
 
-std::set<std::string> ScriptKinds() {
-  static const std::map<std::string, std::string> kKinds{
-      {"L", "Enemy0"}, {"M", "Enemy1"}, {"S", "Enemy2"}, {"N", "Enemy12"},
-      {"O", "Enemy13"}, {"P", "Enemy14"}, {"Q", "Enemy15"}};
+// The small ships stage 1's script brings, by the director's letter table.
+std::set<std::string> ScriptKinds(const GameManager& director) {
   std::ifstream in(std::string(STARVEIL_SOURCE_RESOURCES) + "/text/stage 0.txt");
   std::set<std::string> kinds;
   std::string line;
@@ -39,7 +38,8 @@ std::set<std::string> ScriptKinds() {
     std::string delay, letter;
     std::getline(fields, delay, ',');
     std::getline(fields, letter, ',');
-    if (auto it = kKinds.find(letter); it != kKinds.end()) kinds.insert(it->second);
+    int index = director.spawnLetters().Index(letter);
+    if (!director.spawnLetters().IsBoss(index)) kinds.insert(director.enemyObjs.at(index));
   }
   return kinds;
 }
@@ -47,9 +47,10 @@ std::set<std::string> ScriptKinds() {
 class StageOne : public GameTest {};
 
 TEST_F(StageOne, ShipsOfTheScriptComeInFireAndLeaveThroughTheFrame) {
-  const std::set<std::string> kinds = ScriptKinds();
-  ASSERT_FALSE(kinds.empty());
   Boot({}, 11);
+  const std::set<std::string> kinds = ScriptKinds(gm());
+  ASSERT_FALSE(kinds.empty());
+  PassiveShip();  // the script's ships are watched undisturbed
   const size_t objectsAtStart = sv::Engine::objectCount();
 
   std::map<sv::GameObject*, Track> ships, bullets;

@@ -3,7 +3,7 @@
 # what the window showed: a 9:16 view with black bars in a square and in a
 # tall window, covered by the backdrop, with enemy ships on it. Also checks
 # that a machine without a display or without GL gets one clear message and
-# exit code 1, not a crash.
+# exit code 1, not a crash, and a broken resources folder status 2.
 #
 #   bash desktop_window.sh path/to/starveil SOURCE_DIR
 set -uo pipefail
@@ -34,6 +34,10 @@ play_and_check() {
   fi
   if grep -q "has no window" "$log"; then
     fail "$name: this starveil was built without the desktop backend"; return
+  fi
+  # No sound card: our one line says so, ALSA and OpenAL Soft keep theirs.
+  if grep -q "no sound device could be opened" "$log" && grep -q "^ALSA lib\|^AL lib:" "$log"; then
+    fail "$name: the sound libraries printed their own lines"; grep "^ALSA lib\|^AL lib:" "$log" | head -3 | sed 's/^/  | /'
   fi
   local size
   size=$(identify -format "%wx%h" "$shot")
@@ -67,6 +71,21 @@ expect_clear_failure no_display "display" env -u DISPLAY -u WAYLAND_DISPLAY
 expect_clear_failure no_gl "OpenGL" env SDL_VIDEODRIVER=dummy
 
 [ -e "$XDG_DATA_HOME" ] && fail "something was written to the default data folder: $(find "$XDG_DATA_HOME")"
+# A player who sets ALSOFT_LOGLEVEL gets OpenAL Soft's own lines.
+ALSOFT_LOGLEVEL=3 xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds 1 --resources "$SRC/resources" \
+  >"$WORK/allog.log" 2>&1
+grep -q "^AL lib:" "$WORK/allog.log" || fail "ALSOFT_LOGLEVEL=3 set by the player was not left to OpenAL Soft"
+
+# A resources folder without templates: one message and status 2 before any
+# window opens, not a black window.
+cp -r "$SRC/resources" "$WORK/res" && rm -r "$WORK/res/templates"
+xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds 2 --screenshot "$WORK/nores.png" \
+  --resources "$WORK/res" >"$WORK/nores.log" 2>&1
+rc=$?
+if [ $rc -ne 2 ] || [ -e "$WORK/nores.png" ] || [ "$(grep -c "^starveil: " "$WORK/nores.log")" -ne 1 ] ||
+   ! grep -q "lacks the object templates" "$WORK/nores.log"; then
+  fail "no templates: exit $rc, want 2 with one message and no window"; sed 's/^/  | /' "$WORK/nores.log"
+fi
 
 [ $failures -eq 0 ] && echo "desktop window: all checks passed"
 exit $((failures > 0))

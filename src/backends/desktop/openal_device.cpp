@@ -21,6 +21,7 @@ typedef ALCdevice* (*LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar*);
 #include <unordered_map>
 #include <vector>
 
+#include "backends/desktop/audio_log_quiet.h"
 #include "platform/log.h"
 #include "synth/sound_library.h"
 
@@ -128,6 +129,7 @@ OpenAlDevice::OpenAlDevice(std::unique_ptr<State> state) : s_(std::move(state)) 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenOutput(const char* deviceName) {
   auto s = std::make_unique<State>();
   s->voices.reserve(kMaxVoices);  // voices are referred to by pointer while one is added
+  desktop::QuietAudioLibraryLogs();  // our own line below says it when there is no device
   s->device = alcOpenDevice(deviceName);
   MakeCurrentContext(*s, nullptr);
   if (!s->device) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/common/game_frame.h"
+#include "backends/desktop/audio_log_quiet.h"
 #include "backends/desktop/desktop.h"
 #include "backends/desktop/event_translator.h"
 #include "backends/desktop/frame_pacer.h"
@@ -90,6 +91,8 @@ bool SaveScreenshot(const render::Gl& gl, const std::string& path, int w, int h)
 }  // namespace
 
 int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame) {
+  // Before SDL starts any thread that might read the environment.
+  desktop::QuietAudioLibraryLogs();
   // Mouse drags arrive as finger events too; the translator reads only those.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");

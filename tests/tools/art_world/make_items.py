@@ -2,15 +2,19 @@
 """Draws the pick-ups: resources/sprites/items.spr.
 
 Every pick-up is a solid, bevelled object with a light bevel on the upper
-left, a dark outline and (for the power-ups) a big white letter, so it never
-reads as one of the glowing bullets:
+left, a dark outline and (for the power-ups) a big white letter or a picture
+of what it gives, so it never reads as one of the glowing bullets:
 
   item_coin       gold coin with an embossed star
   item_power      orange chip with "P"
   item_boom       round bomb with a lit fuse and "B"
-  item_bluelaser  blue gem with "L"
-  item_redlaser   crimson gem with "L"
+  item_bluelaser  steel cartridge with a window showing a steady blue beam
+  item_redlaser   steel cartridge with a window showing a broken red beam
+                  (the red laser blinks)
   item_shield     teal heater shield
+
+The laser cartridges are grey steel boxes on purpose: red and blue round
+shapes are what bullets look like, and no bullet is grey or square.
 """
 import math
 import os
@@ -35,12 +39,6 @@ LETTERS = {
           "11.11",
           "11.11",
           "1111."],
-    "L": ["11...",
-          "11...",
-          "11...",
-          "11...",
-          "11...",
-          "11111"],
 }
 
 STAR = ["..1..",
@@ -169,18 +167,41 @@ def chip(palette, glyph):
     return cv
 
 
-def gem(palette, glyph):
-    cv = new_canvas(palette)
+def cartridge(glow, dashed):
+    """Steel box with a dark window; a beam of the laser's colour runs down it.
 
-    def octagon(x, y):
-        dx, dy = abs(x - 6), abs(y - 6)
-        return dx <= 5.9 and dy <= 5.9 and dx + dy <= 8.6
-    mask = mask_from(octagon)
-    shade_solid(cv, mask, ["a", "b", "c", "d", "e"], "k", bevel=2.1, flat_top=0.5)
-    # facet lines from the face's corners give the gem its cut
-    for x, y, ch in [(3, 3, "e"), (8, 3, "c"), (3, 8, "b"), (8, 8, "a")]:
-        cv.set(x, y, ch)
-    letter(cv, LETTERS[glyph], 4, 3, "w", "a")
+    glow: (deep, mid, bright) colours of the laser; dashed: the beam is
+    broken into segments, as the blinking red beam is.
+    """
+    deep, mid, bright = glow
+    cv = new_canvas({"k": "14161e", "a": "3a3f4c", "b": "5e6474", "c": "8c94a8",
+                     "d": "bcc4d6", "e": "eef2fa", "w": "ffffff",
+                     "n": deep, "g": mid, "h": bright})
+
+    def rounded(x, y, r=2.4):
+        qx = max(abs(x - 6) - (6 - r), 0)
+        qy = max(abs(y - 6) - (6 - r), 0)
+        return math.hypot(qx, qy) <= r
+    mask = mask_from(rounded)
+    shade_solid(cv, mask, ["a", "b", "c", "d", "e"], "k", bevel=2.1, flat_top=0.6)
+    # the window: a dark slot with a shaded lip on its upper edge
+    cv.rect(3, 2, 8, 9, "n")
+    for x in range(3, 9):
+        cv.set(x, 2, "k")
+    lit = [y for y in range(3, 10) if not dashed or y not in (5, 8)]
+    for y in range(3, 10):
+        if y in lit:
+            cv.set(4, y, "g")
+            cv.set(5, y, "h")
+            cv.set(6, y, "w")
+            cv.set(7, y, "g")
+        else:
+            cv.set(5, y, "g")
+            cv.set(6, y, "g")
+    # rivets in the casing's corners
+    for x, y in [(2, 1), (9, 1), (2, 10), (9, 10)]:
+        if cv.get(x, y) not in ("k", "."):
+            cv.set(x, y, "e" if y == 1 else "a")
     return cv
 
 
@@ -229,12 +250,10 @@ def build():
                              "d": "ffb040", "e": "ffe6a0", "w": "ffffff"}, "P"), 16, None,
          "power chip: stronger volleys"),
         ("item_boom", bomb(), 16, None, "bomb: one more bomb in stock"),
-        ("item_bluelaser", gem({"k": "061448", "a": "0e2c8c", "b": "1a50d0", "c": "3a8cff",
-                                "d": "86c4ff", "e": "dcf0ff", "w": "ffffff"}, "L"), 16, None,
-         "blue laser gem"),
-        ("item_redlaser", gem({"k": "3a0010", "a": "7a0620", "b": "b8102e", "c": "ec2a44",
-                               "d": "ff7a8a", "e": "ffd0d6", "w": "ffffff"}, "L"), 16, None,
-         "red laser gem"),
+        ("item_bluelaser", cartridge(("0a1a50", "2a78ff", "8ad0ff"), dashed=False), 16, None,
+         "blue laser: a steady beam in a steel cartridge"),
+        ("item_redlaser", cartridge(("400812", "e8203c", "ff9aa6"), dashed=True), 16, None,
+         "red laser: a broken (blinking) beam in a steel cartridge"),
         ("item_shield", shield(), 16, None, "shield"),
     ]
 

@@ -1,0 +1,127 @@
+#include "scenes/command_line.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+const char* const kUsage =
+    "Usage: starveil [options]\n"
+    "  (no options)           play in a window\n"
+    "  --headless             run without a window at a fixed 1/60 s frame\n"
+    "  --seconds N            run N seconds of game time (headless; default 60) or of wall time\n"
+    "  --seed S               seed the random generator (default: from entropy)\n"
+    "  --store PATH           saved data file (default: the user's data folder)\n"
+    "  --resources DIR        the game's resources folder\n"
+    "  --report               print a JSON report as the last line (headless)\n"
+    "  --width W, --height H  window size in pixels (default 540 x 960)\n"
+    "  --fullscreen           start in full screen (F11 toggles)\n"
+    "  --screenshot PATH      save a PNG of the last frame before quitting (window)\n"
+    "  --ads simulated|none   adverts: an in-game advert card (default) or none that ever fill\n"
+    "  --ad-config FILE       advert identifiers and timings over resources/ads.json\n"
+    "  --help, --version\n";
+
+namespace {
+
+constexpr double kMaxSeconds = 1e7;  // about four months of play
+constexpr int kMinPixels = 64, kMaxPixels = 16384;
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// "90", "2.5", "007": digits with at most one point between digits.
+std::optional<double> PlainDecimal(std::string_view s) {
+  size_t dot = s.find('.');
+  bool ok = dot == std::string_view::npos ? AllDigits(s) : AllDigits(s.substr(0, dot)) && AllDigits(s.substr(dot + 1));
+  if (!ok) return std::nullopt;
+  return std::strtod(std::string(s).c_str(), nullptr);
+}
+
+// Digits only, and it must fit in 64 bits.
+std::optional<uint64_t> WholeNumber(std::string_view s) {
+  if (!AllDigits(s)) return std::nullopt;
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::string Quoted(std::string_view s) {
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q += s;
+  q += '"';
+  return q;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::string& message) {
+  auto bad = [&](std::string what) {
+    message = std::move(what);
+    return CommandLineResult::Bad;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    // The flag's value, or nothing when the command line ends first.
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string_view(argv[++i]);
+    };
+    if (a == "--help" || a == "-h") return CommandLineResult::Help;
+    if (a == "--version") return CommandLineResult::Version;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--report") {
+      o.report = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--seconds" || a == "--seed" || a == "--store" || a == "--resources" || a == "--width" ||
+               a == "--height" || a == "--screenshot" || a == "--ads" || a == "--ad-config") {
+      auto v = value();
+      if (!v) return bad(std::string(a) + " needs a value");
+      if (a == "--seconds") {
+        auto s = PlainDecimal(*v);
+        if (!s || !(*s > 0 && *s <= kMaxSeconds))
+          return bad("--seconds must be a number of seconds above 0 and at most 10000000 (like 90 or 2.5), not " +
+                     Quoted(*v));
+        o.seconds = *s;
+      } else if (a == "--seed") {
+        auto s = WholeNumber(*v);
+        if (!s) return bad("--seed must be a whole number from 0 to 18446744073709551615, not " + Quoted(*v));
+        o.seed = *s;
+      } else if (a == "--width" || a == "--height") {
+        auto s = WholeNumber(*v);
+        if (!s || *s < static_cast<uint64_t>(kMinPixels) || *s > static_cast<uint64_t>(kMaxPixels))
+          return bad(std::string(a) + " must be a whole number of pixels from 64 to 16384, not " + Quoted(*v));
+        (a == "--width" ? o.width : o.height) = static_cast<int>(*s);
+      } else if (a == "--ads") {
+        if (*v != "simulated" && *v != "none")
+          return bad("--ads must be \"simulated\" or \"none\", not " + Quoted(*v));
+        o.ads = *v;
+      } else if (v->empty()) {
+        return bad(std::string(a) + (a == "--resources" ? " needs a folder" : a == "--ad-config" ? " needs a file" : " needs a path"));
+      } else if (a == "--ad-config") {
+        o.adConfig = *v;
+        if (std::FILE* f = std::fopen(o.adConfig.c_str(), "rb"))
+          std::fclose(f);
+        else
+          return bad("--ad-config: cannot read " + Quoted(*v));
+      } else if (a == "--store") {
+        o.store = *v;
+      } else if (a == "--resources") {
+        o.resources = *v;
+      } else {
+        o.screenshot = *v;
+      }
+    } else {
+      return bad("unknown option " + Quoted(a));
+    }
+  }
+  return CommandLineResult::Run;
+}

@@ -1,0 +1,28 @@
+// The command line of the one binary. Numbers are read strictly: digits (and
+// for seconds one decimal point), no blanks, signs, exponents, "inf" or "nan",
+// and nothing beyond the flag's range.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CommandLine {
+  bool headless = false;
+  bool report = false;
+  double seconds = 0;  // 0: the default of the backend
+  std::optional<uint64_t> seed;
+  std::string store;
+  std::string resources;
+  int width = 540, height = 960;
+  bool fullscreen = false;
+  std::string screenshot;
+  std::string ads = "simulated";  // "simulated" or "none"
+  std::string adConfig;           // advert identifiers over resources/ads.json
+};
+
+enum class CommandLineResult { Run, Help, Version, Bad };
+
+extern const char* const kUsage;
+
+// Reads argv[1..argc). On Bad, `message` says which flag or value is wrong.
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& message);

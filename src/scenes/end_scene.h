@@ -1,0 +1,4 @@
+// The end scene "EndScene", built from resources/scenes/end.json.
+#pragma once
+
+void RegisterEndScene();

@@ -1,0 +1,78 @@
+// The command line: every numeric flag takes plain numbers in its range and
+// refuses blanks, signs, other notations, "inf", "nan" and overflow.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "scenes/command_line.h"
+
+namespace {
+
+CommandLineResult Parse(std::vector<const char*> args, CommandLine& o, std::string& message) {
+  args.insert(args.begin(), "starveil");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), o, message);
+}
+
+TEST(CommandLine, TakesPlainNumbersInRange) {
+  CommandLine o;
+  std::string message;
+  ASSERT_EQ(Parse({"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--width", "064", "--height",
+                   "16384", "--report"},
+                  o, message),
+            CommandLineResult::Run)
+      << message;
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.report);
+  EXPECT_EQ(o.seconds, 2.5);
+  ASSERT_TRUE(o.seed);
+  EXPECT_EQ(*o.seed, 18446744073709551615ull);
+  EXPECT_EQ(o.width, 64);
+  EXPECT_EQ(o.height, 16384);
+  CommandLine p;
+  ASSERT_EQ(Parse({"--seconds", "10000000", "--seed", "0"}, p, message), CommandLineResult::Run) << message;
+  EXPECT_EQ(p.seconds, 1e7);
+  EXPECT_EQ(*p.seed, 0u);
+}
+
+TEST(CommandLine, RefusesEveryOtherNumber) {
+  const std::vector<const char*> seconds = {"nan", "NaN", "inf", "-inf", "infinity", " 5", "5 ", "+5", "-5", "0",
+                                            "0.0", "1e3", "0x10", "5.", ".5", "1.2.3", "", "10000000.5", "1e400"};
+  const std::vector<const char*> whole = {" -1", "-1", "+1", " 1", "1 ", "1.0", "1e3", "0x10", "nan", "inf", "",
+                                          "18446744073709551616", "99999999999999999999999999"};
+  struct Case { const char* flag; const std::vector<const char*>* values; };
+  for (Case c : {Case{"--seconds", &seconds}, Case{"--seed", &whole}, Case{"--width", &whole},
+                 Case{"--height", &whole}}) {
+    for (const char* v : *c.values) {
+      CommandLine o;
+      std::string message;
+      EXPECT_EQ(Parse({"--headless", c.flag, v}, o, message), CommandLineResult::Bad) << c.flag << " \"" << v << "\"";
+      EXPECT_EQ(message.rfind(c.flag, 0), 0u) << message;
+      EXPECT_NE(message.find(std::string("\"") + v + "\""), std::string::npos) << message;
+    }
+  }
+  // Sizes outside the window's range.
+  for (const char* v : {"63", "16385", "0"}) {
+    CommandLine o;
+    std::string message;
+    EXPECT_EQ(Parse({"--width", v}, o, message), CommandLineResult::Bad) << v;
+  }
+}
+
+TEST(CommandLine, NamesAMissingValueOrAnUnknownFlag) {
+  struct Case { std::vector<const char*> args; const char* message; };
+  for (const Case& c : {Case{{"--seconds"}, "--seconds needs a value"}, Case{{"--seed"}, "--seed needs a value"},
+                        Case{{"--store", ""}, "--store needs a path"},
+                        Case{{"--resources", ""}, "--resources needs a folder"},
+                        Case{{"--bogus"}, "unknown option \"--bogus\""}}) {
+    CommandLine o;
+    std::string message;
+    EXPECT_EQ(Parse(c.args, o, message), CommandLineResult::Bad) << c.message;
+    EXPECT_EQ(message, c.message);
+  }
+  CommandLine o;
+  std::string message;
+  EXPECT_EQ(Parse({"--seed", "5", "--help", "--bogus"}, o, message), CommandLineResult::Help);
+  EXPECT_EQ(Parse({"--version"}, o, message), CommandLineResult::Version);
+}
+
+}  // namespace
