@@ -5,7 +5,7 @@
 //
 //   node tests/web/first_visit.mjs [SITE_DIR]
 import { gzipSync } from 'node:zlib';
-import { launch, openGame, serve, siteFromArgs } from './harness.mjs';
+import { launch, openGame, serve, siteFromArgs, waitOfflineReady } from './harness.mjs';
 
 const { site } = siteFromArgs(process.argv.slice(2));
 const { server, served, origin } = await serve(site);
@@ -13,11 +13,7 @@ const browser = await launch();
 const started = Date.now();
 const g = await openGame(browser, origin);
 const shownMs = Date.now() - started;
-await g.page.waitForFunction(async () => {
-  const r = await navigator.serviceWorker.getRegistration();
-  return r && r.active && r.active.state === 'activated';
-}, null, { timeout: 30000 });
-await g.page.waitForFunction(() => true, null, { timeout: 1000 });
+await waitOfflineReady(g.page);
 // Animation frames over three seconds of play (each is one game frame).
 const frames = await g.page.evaluate(() => new Promise((done) => {
   const times = [];

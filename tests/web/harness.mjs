@@ -23,6 +23,8 @@ export function siteFromArgs(args) {
   return { site, shots: resolve(shots ?? join(site, '..', 'web-test-shots')) };
 }
 
+const BLANK = '/__blank__.html';
+
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
@@ -33,6 +35,10 @@ export function serve(root) {
   const served = [];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (path === BLANK) {  // not the game's: a page of the site's origin for setting up its storage
+      res.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><link rel="icon" href="data:,">');
+      return;
+    }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404).end('not found');
@@ -66,9 +72,8 @@ export function launch() {
 
 export const PHONE = { viewport: { width: 540, height: 960 }, hasTouch: true, isMobile: true };
 
-// One page of the game in a fresh browser profile. `before` (a script) runs
-// in the first page of the profile before anything of the page's own, to
-// set up its storage; a reload does not run it again.
+// One page of the game in a fresh browser profile. `before` (a function or
+// script) runs first on a blank page of the site, to set up its storage.
 export async function openGame(browser, origin, contextOptions = PHONE, { before } = {}) {
   const context = await browser.newContext(contextOptions);
   const page = await context.newPage();
@@ -80,20 +85,42 @@ export async function openGame(browser, origin, contextOptions = PHONE, { before
   page.on('pageerror', (e) => errors.push(String(e)));
   context.on('request', (r) => requests.push(r.url()));
   if (before) {
-    await context.addInitScript(`if (!sessionStorage.getItem('starveil.test.seeded')) {
-      sessionStorage.setItem('starveil.test.seeded', '1');
-      ${before}
-    }`);
+    await page.goto(origin + BLANK);
+    await page.evaluate(before);
   }
   await page.goto(origin + '/');
   await waitShown(page);
   return { context, page, log, errors, requests };
 }
 
-// The loading screen has gone and the game says which scene it plays.
+// The loading screen has gone and the game says which scene it plays; or
+// the page says why it could not start.
 export async function waitShown(page) {
-  await page.waitForFunction(() => document.getElementById('loading').classList.contains('gone') && window.Module &&
-                             Module.svScene, null, { timeout: 30000 });
+  const failed = await (await page.waitForFunction(() => {
+    const loading = document.getElementById('loading');
+    if (loading.dataset.failed) return loading.dataset.failed;
+    return loading.classList.contains('gone') && window.Module && Module.svScene ? 'no' : false;
+  }, null, { timeout: 30000 })).jsonValue();
+  if (failed !== 'no') throw new Error('the game did not start: ' + failed);
+}
+
+// The service worker has taken the page over: this version is cached for offline play.
+export async function waitOfflineReady(page, timeoutMs = 20000) {
+  const ready = page.evaluate(async () => {
+    const r = await navigator.serviceWorker.ready;
+    const w = r.active;
+    if (w.state !== 'activated')
+      await new Promise((ok) => w.addEventListener('statechange', () => w.state === 'activated' && ok()));
+    if (!navigator.serviceWorker.controller)
+      await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
+  });
+  let timer;
+  const late = new Promise((_, fail) => { timer = setTimeout(() => fail(new Error('the service worker never took the page over')), timeoutMs); });
+  try {
+    await Promise.race([ready, late]);
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
 export async function shot(page, folder, name) {

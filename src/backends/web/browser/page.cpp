@@ -24,24 +24,19 @@ EM_JS(int, sv_take_back, (), {
 });
 
 // A tap is a touchend or pointerup to the browser, not a touchstart: only
-// those may start sound. Every context OpenAL made is resumed, and the
-// listeners go once sound runs.
+// those may start sound. Every context OpenAL made is resumed; the listeners
+// stay, for browsers that suspend sound again (a phone call on iOS).
 EM_JS(void, sv_resume_sound_on_tap, (), {
-  var kinds = ["touchend", "pointerup", "mousedown", "keydown", "click"];
   var resume = function() {
     if (Module.svSoundSuspended) return;
-    var running = true;
     for (var id in AL.contexts) {
       var ac = AL.contexts[id] && AL.contexts[id].audioCtx;
-      if (!ac) continue;
-      if (ac.state !== "running") {
-        running = false;
-        ac.resume();
-      }
+      if (ac && ac.state !== "running" && ac.state !== "closed") ac.resume();
     }
-    if (running) kinds.forEach(function(k) { window.removeEventListener(k, resume, true); });
   };
-  kinds.forEach(function(k) { window.addEventListener(k, resume, true); });
+  ["touchend", "pointerup", "mousedown", "keydown", "click"].forEach(function(k) {
+    window.addEventListener(k, resume, true);
+  });
 });
 
 EM_JS(void, sv_suspend_sound, (int suspended), {
@@ -76,7 +71,10 @@ EM_JS(void, sv_page_call, (const char* name, const char* arg), {
   if (typeof f === "function") f(arg ? UTF8ToString(arg) : undefined);
 });
 
-EM_JS(void, sv_show_scene, (const char* name), { Module.svScene = UTF8ToString(name); });
+EM_JS(void, sv_show_scene, (const char* name), {
+  Module.svScene = UTF8ToString(name);
+  Module.svSceneSince = performance.now();
+});
 
 }  // namespace
 

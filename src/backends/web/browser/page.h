@@ -8,8 +8,8 @@ namespace sv::web::page {
 void TrapBackButton();
 int TakeBackPresses();
 
-// Browsers start sound suspended until the player touches the page: the first
-// tap (or key) resumes it. While hidden, sound is suspended outright.
+// Browsers start sound suspended until the player touches the page: a tap
+// (or a key) resumes it. While hidden, sound is suspended outright.
 void ResumeSoundOnFirstTap();
 void SuspendSound(bool suspended);
 
@@ -22,7 +22,8 @@ struct CanvasBox {
 CanvasBox CanvasOnPage();
 double DevicePixelRatio();
 
-// The scene now playing, for the page (and its tests) to see as Module.svScene.
+// The scene now playing, for the page (and its tests) to see as Module.svScene
+// (and since when, as Module.svSceneSince).
 void ShowScene(const char* name);
 
 // The loading screen goes once the game's first frame is drawn.
