@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""The page's icons, drawn from our own pixel art: our fighter on deep space
-with a few stars, scaled up by whole pixels so it stays crisp.
+"""The page's icons and its loading screen's logo, drawn from our own pixel
+art: our fighter on deep space with a few stars, and the title logo, scaled
+up by whole pixels so they stay crisp.
 
     python3 web/make_icons.py SPRITES_DIR OUT_DIR
 
 Writes icon-192.png, icon-512.png (both fit a round mask: the ship keeps
-inside the middle 60 %) and apple-touch-icon.png (180 px).
+inside the middle 60 %), apple-touch-icon.png (180 px) and logo.png.
 """
 import importlib.util
 import os
@@ -55,6 +56,15 @@ def draw_icon(spr, ship, size):
     return canvas.png()
 
 
+def draw_logo(spr, logo, scale=4):
+    canvas = spr.Canvas(logo.width * scale, logo.height * scale, SPACE)
+    for j, row in enumerate(logo.pixels):
+        for i, c in enumerate(row):
+            if c[3]:
+                canvas.rect(i * scale, j * scale, scale, scale, c)
+    return canvas.png()
+
+
 def main(argv):
     if len(argv) != 2:
         raise SystemExit(__doc__)
@@ -65,6 +75,8 @@ def main(argv):
     for name, size in (("icon-192.png", 192), ("icon-512.png", 512), ("apple-touch-icon.png", 180)):
         with open(os.path.join(out_dir, name), "wb") as f:
             f.write(draw_icon(spr, ship, size))
+    with open(os.path.join(out_dir, "logo.png"), "wb") as f:
+        f.write(draw_logo(spr, find_picture(spr, sprites_dir, "title_logo")))
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ import make_icons  # noqa: E402
 
 PROGRAM_TYPES = {"js": "text/javascript", "wasm": "application/wasm", "data": "application/octet-stream"}
 PAGE_FILES = ["manifest.webmanifest"]
-ICONS = ["icon-192.png", "icon-512.png", "apple-touch-icon.png"]
+ICONS = ["icon-192.png", "icon-512.png", "apple-touch-icon.png", "logo.png"]
 
 
 def fill(text, marker, value):

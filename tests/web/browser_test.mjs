@@ -16,11 +16,16 @@ const only = i >= 0 ? args.splice(i, 2)[1] : undefined;
 const { site, shots } = siteFromArgs(args);
 const shot = (page, name) => takeShot(page, shots, name);
 
-// Where the 9:16 play view sits in a screenshot of the whole page (the
-// canvas fills it here: no safe-area insets in a desktop Chromium).
-function playView(img) {
-  const w = Math.min(img.width, Math.floor(img.height * 9 / 16)), h = Math.min(img.height, Math.floor(img.width * 16 / 9));
-  return { x: Math.floor((img.width - w) / 2), y: Math.floor((img.height - h) / 2), w, h };
+// Where the 9:16 play view sits in a screenshot: inside the canvas (which
+// keeps to the safe area), letterboxed as the renderer does it.
+async function playView(page) {
+  const c = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left * devicePixelRatio, y: r.top * devicePixelRatio, w: canvas.width, h: canvas.height };
+  });
+  const wide = c.w > c.h * 9 / 16;
+  const w = wide ? Math.round(c.h * 9 / 16) : c.w, h = wide ? c.h : Math.round(c.w * 16 / 9);
+  return { x: Math.round(c.x) + Math.floor((c.w - w) / 2), y: Math.round(c.y) + Math.floor((c.h - h) / 2), w, h };
 }
 // A world point (the camera shows y -6..6 over the view's height) in screenshot pixels.
 function worldToShot(view, wx, wy) {
@@ -37,14 +42,14 @@ const START_BUTTON = { x: 0.5, y: 0.7 };
 async function reachPlay(page) {
   if (await page.evaluate(() => Module.svScene) !== 'GameScene') {
     const img = await shot(page, 'title');
-    const v = playView(img);
+    const v = await playView(page);
     await page.touchscreen.tap(v.x + v.w * START_BUTTON.x, v.y + v.h * START_BUTTON.y);
     await page.waitForFunction(() => Module.svScene === 'GameScene', null, { timeout: 15000 });
   }
   // The ship is see-through for its first 3 s of play; then it is solid, at its start.
   for (const until = Date.now() + 10000; Date.now() < until; await page.waitForTimeout(250)) {
     const img = await shot(page, 'play');
-    if (shipCount(img, playView(img), 0, -3.5) > SOLID_SHIP) return;
+    if (shipCount(img, await playView(page), 0, -3.5) > SOLID_SHIP) return;
   }
   throw new Error('the ship never showed solid at its start');
 }
@@ -95,7 +100,7 @@ test('the page loads without a console error, shows the game and asks nothing of
   const g = await openGame(b, origin);
   await reachPlay(g.page);
   const img = await shot(g.page, 'loaded');
-  const view = playView(img);
+  const view = await playView(g.page);
   check(img.width === 540 && img.height === 960, `screenshot is ${img.width}x${img.height}`);
   check(count(img, view, lit) > view.w * view.h * 0.5, 'the play view is mostly dark: the backdrop is not drawn');
   check(shipCount(img, view, 0, -3.5) > SOLID_SHIP, 'no ship at its starting place');
@@ -114,7 +119,7 @@ for (const how of ['touch', 'mouse']) {
     const g = await openGame(b, origin, options);
     await reachPlay(g.page);
     const before = await shot(g.page, `${how}-drag-before`);
-    const view = playView(before);
+    const view = await playView(g.page);
     const start = worldToShot(view, 0, -3.5);
     const travel = { x: 1.5, y: 2 };  // world units
     const from = { x: start.x, y: start.y - 2 * start.unit };  // a finger above the ship, not on it
@@ -147,7 +152,7 @@ test('a damaged saved value is kept aside and the game still starts', async (b, 
   check(stored.save && JSON.parse(stored.save).int.Stage === 0, 'the game did not start afresh: ' + stored.save);
   check(g.log.filter((l) => l.includes('damaged')).length === 1, 'not one log line about the damage');
   const img = await shot(g.page, 'damaged-store');
-  check(shipCount(img, playView(img), 0, -3.5) > SOLID_SHIP, 'the game does not show');
+  check(shipCount(img, await playView(g.page), 0, -3.5) > SOLID_SHIP, 'the game does not show');
   check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
   await g.context.close();
 });
@@ -229,22 +234,32 @@ test('Esc and the browser back reach the game and never leave the page', async (
   await g.context.close();
 });
 
-test('the canvas is sharp on a high-DPI phone and follows a rotation', async (b, origin) => {
+test('the canvas is sharp on a high-DPI phone, keeps clear of the notch and follows a rotation', async (b, origin) => {
   const g = await openGame(b, origin, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const cdp = await g.context.newCDPSession(g.page);
+  const insets = (top, right, bottom, left) => cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top, right, bottom, left } });
+  await insets(47, 0, 34, 0);  // a notch above, the home bar below
   await reachPlay(g.page);
   const size = () => g.page.evaluate(() => {
     const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, ratio: devicePixelRatio };
+    return { w: c.width, h: c.height, left: r.left, top: r.top, cssW: r.width, cssH: r.height, ratio: devicePixelRatio };
   });
   let s = await size();
   check(s.ratio === 3 && s.w === Math.round(s.cssW * 3) && s.h === Math.round(s.cssH * 3), 'canvas pixels: ' + JSON.stringify(s));
+  check(s.top === 47 && s.cssH === 844 - 47 - 34, 'the canvas reaches under the notch or the home bar: ' + JSON.stringify(s));
+  let img = await shot(g.page, 'portrait-notch');
+  check(count(img, { x: 0, y: 0, w: img.width, h: 47 * 3 }, lit) === 0, 'something is drawn under the notch');
+  check(count(img, { x: 0, y: img.height - 34 * 3, w: img.width, h: 34 * 3 }, lit) === 0, 'something is drawn under the home bar');
+  // Turned on its side: the notch is at the left now.
+  await insets(0, 0, 21, 47);
   await g.page.setViewportSize({ width: 844, height: 390 });
   await g.page.waitForTimeout(400);
   s = await size();
-  check(s.cssW === 844 && s.w === 844 * 3 && s.h === 390 * 3, 'not laid out again: ' + JSON.stringify(s));
-  const img = await shot(g.page, 'landscape');
-  const view = playView(img);
-  check(view.x > 100, 'no bars beside the play view');
+  check(s.left === 47 && s.cssW === 844 - 47 && s.cssH === 390 - 21 && s.w === Math.round(s.cssW * 3) &&
+        s.h === Math.round(s.cssH * 3), 'not laid out again: ' + JSON.stringify(s));
+  img = await shot(g.page, 'landscape');
+  const view = await playView(g.page);
+  check(view.x > 100 * 3, 'no bars beside the play view');
   check(count(img, { x: 0, y: 0, w: view.x - 2, h: img.height }, lit) === 0, 'the bar left of the view is not black');
   check(count(img, view, lit) > view.w * view.h * 0.5, 'the play view is not drawn in landscape');
   check(shipCount(img, view, 0, -3.5) > SOLID_SHIP, 'no ship in landscape');
@@ -266,7 +281,7 @@ test('after the first visit the game starts offline, from this version\'s cache 
   await waitShown(g.page);
   await reachPlay(g.page);
   const img = await shot(g.page, 'offline');
-  check(shipCount(img, playView(img), 0, -3.5) > SOLID_SHIP, 'the game does not show offline');
+  check(shipCount(img, await playView(g.page), 0, -3.5) > SOLID_SHIP, 'the game does not show offline');
   check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
   await g.context.close();
 });
