@@ -91,6 +91,7 @@ void GameManager::Update() {
   }
   CheckPlayerDie();
   CheckBossDie();
+  CheckReward();
   if (flagLaserBlueTime) CheckLaserBlueTime();
   if (flagLaserRedTime) CheckLaserRedTime();
   if (flagShieldTime) CheckShieldTime();
@@ -115,6 +116,10 @@ const sv::MethodTable* GameManager::Methods() const {
       SV_METHOD(GameManager, RespwanPlayer),  SV_METHOD(GameManager, RespwanPlayerDo),
       SV_METHOD(GameManager, GameOver),       SV_METHOD(GameManager, GameOver2),
       SV_METHOD(GameManager, GameRetry),      SV_METHOD(GameManager, BoomTriggerButton),
+      SV_METHOD(GameManager, AchieveMenuSet), SV_METHOD(GameManager, AchieveMenuNoAdSet),
+      SV_METHOD(GameManager, AchieveContinue), SV_METHOD(GameManager, AchieveNoAdContinue),
+      SV_METHOD(GameManager, RewardPanelDisp), SV_METHOD(GameManager, RewardPanelClose),
+      SV_METHOD(GameManager, StartMethod),    SV_METHOD(GameManager, StopMethod),
   };
   return &t;
 }

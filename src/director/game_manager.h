@@ -1,6 +1,6 @@
 // The play scene's director: stage start and saved progress, the spawn script
-// and its clock, enemy spawning, power-up timers and HUD, the stage end, and
-// the ship's lives, respawns and game over.
+// and its clock, enemy spawning, power-up timers and HUD, the stage end and
+// its results, and the ship's lives, respawns and game over.
 #pragma once
 #include <string>
 #include <vector>
@@ -144,6 +144,18 @@ class GameManager : public sv::Behaviour {
  // The letters of the spawn scripts, from the scene data.
   const SpawnLetters& spawnLetters() const { return letters_; }
 
+  // Stage results and the reward panel.
+  void AchieveMenuSet();
+  void AchieveMenuNoAdSet();
+  void AchieveContinue();
+  void AchieveNoAdContinue();
+  void CheckReward();
+  void RewardPanelDisp();
+  void RewardPanelClose();
+  sv::Routine BlinkBanner();
+  void StartMethod();
+  void StopMethod();
+
  private:
   Player* PlayerShip() const;
   void SpawnOKLater();
@@ -160,4 +172,12 @@ class GameManager : public sv::Behaviour {
   StageCurve bossHealth_;
   RandomSpawnTables random_;
   FastSpawnTable fastSpawn_;
+
+  // The results panels' shared steps.
+  bool OpenResults(sv::ObjRef panel);
+  void ShowResults(sv::UIText* ratio, sv::UIText* score);
+  void InterstitialIfDue();
+  // This stage's results have been opened: a late second opening (a stage
+  // end reached twice) must not show them again and close the stage twice.
+  bool resultsOpened = false;
 };

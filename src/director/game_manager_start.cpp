@@ -82,6 +82,7 @@ void GameManager::StageStart() {
     bg->SetActive(true);
   }
   bossStat = BossState::None;
+  resultsOpened = false;
   bossDieStep = 0;
   bossDieTime = 0;
   LoadItemMaxTime();

@@ -1,6 +1,6 @@
 // The end of a stage: from the boss's destruction through the ship's fly-out
-// to the CLEAR banner, the watchdog that forces a stalled chain on, and the
-// step to the next stage.
+// to the CLEAR banner and the results, the watchdog that forces a stalled
+// chain on, and the step to the next stage.
 #include "data/global_data.h"
 #include "director/boss_state.h"
 #include "director/game_manager.h"
@@ -62,7 +62,10 @@ void GameManager::StageEndDo() {
   SetBanner("CLEAR");
   if (sv::Animator* fade = fadeAnim.get()) fade->SetTrigger("Out");
   // The doubled power-up times of a rewarded advert last one stage.
-  if (GlobalData* g = GlobalData::instance.get()) g->flagRewardItems = false;
+  GlobalData* g = GlobalData::instance.get();
+  if (g) g->flagRewardItems = false;
+  // While the rewarded advert cools down, the results come without its offer.
+  Invoke(g && g->flagAdCoolTime ? "AchieveMenuNoAdSet" : "AchieveMenuSet", 4.f);
 }
 
 void GameManager::CheckBossDie() {

@@ -1,6 +1,7 @@
 #include "scenes/report.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "data/global_data.h"
 #include "director/game_manager.h"
@@ -8,6 +9,21 @@
 #include "player/player.h"
 #include "pools/object_manager.h"
 #include "scenes/state_hash.h"
+
+namespace {
+
+// The name of the panel on screen, if any.
+const char* ShownPanel(const GameManager& m) {
+  const std::pair<sv::ObjRef, const char*> panels[] = {{m.achieveMenu, "achieveMenu"},
+                                                       {m.achieveMenuNoAd, "achieveMenuNoAd"},
+                                                       {m.RewardMenu, "RewardMenu"},
+                                                       {m.gameOverSet, "gameOverSet"}};
+  for (const auto& [ref, name] : panels)
+    if (sv::GameObject* o = ref.get(); o && o->activeInHierarchy()) return name;
+  return nullptr;
+}
+
+}  // namespace
 
 std::string GameReportJson(long frames, double seconds) {
   nlohmann::json r;
@@ -25,6 +41,10 @@ std::string GameReportJson(long frames, double seconds) {
   r["bossStat"] = nullptr;
   r["spawnIndex"] = nullptr;
   r["spawnEnd"] = nullptr;
+  r["flagLaserBlueTime"] = nullptr;
+  r["flagLaserRedTime"] = nullptr;
+  r["flagShieldTime"] = nullptr;
+  r["panel"] = nullptr;
   r["pooled"] = 0;
   r["active"] = nlohmann::json::object();
   r["stateHash"] = HashHex(GameStateHash());
@@ -42,6 +62,10 @@ std::string GameReportJson(long frames, double seconds) {
   r["spawnIndex"] = m->spawnIndex;
   r["spawnEnd"] = m->spawnEnd;
   r["energy"] = m->energy;
+  r["flagLaserBlueTime"] = m->flagLaserBlueTime;
+  r["flagLaserRedTime"] = m->flagLaserRedTime;
+  r["flagShieldTime"] = m->flagShieldTime;
+  if (const char* panel = ShownPanel(*m)) r["panel"] = panel;
   if (sv::GameObject* ship = m->player.get())
     if (Player* p = ship->GetComponent<Player>()) {
       r["score"] = p->score;

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Draws the backdrop: resources/sprites/backdrop.spr.
 
-bg_0, bg_1, bg_2 are 108x192 pictures (one view, 6.75 x 12 units) of deep
-space that scroll in a strip and follow each other in any order: each one
-starts and ends in the same base colour over its top and bottom rows, and
-its clouds and stars keep clear of those edges.  They stay dark and calm so
-bullets always stand out.
+bg_0, bg_1, bg_2 are 120x202 pictures (7.5 x 12.625 units) of deep space
+that scroll in a strip, 12 units apart, and follow each other in any order:
+each one starts and ends in the same base colour over its top and bottom
+rows, and its clouds and stars keep clear of those edges.  They reach past
+the view (6.75 x 12) on every side by more than the camera shake (0.3), so a
+shake never shows the black behind them, and neighbours overlap only in
+their plain edge rows.  They stay dark and calm so bullets always stand out.
 
 The decorations (planet_0..2, nebula_0..1, galaxy_0) are shown one at a time,
 scaled up, over the strip; they are muted on purpose.
@@ -19,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sprlib import (Canvas, Quantizer, ValueNoise, bayer, clamp, hexrgba, mix,  # noqa: E402
                     shade_ramp, smoothstep, with_alpha, write_spr)
 
-BG_W, BG_H = 108, 192
+BG_W, BG_H = 120, 202
 BASE = "090a1a"          # the colour every strip picture starts and ends with
 EDGE = 22                # rows at top and bottom kept to the plain base
 

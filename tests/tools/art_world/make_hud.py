@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Draws the HUD and menu pieces: resources/sprites/hud.spr.
 
-The HUD canvas is 540x960 and these pictures are drawn at about twice
-their pixel size there.  Light comes from the upper left like everywhere
-else in the game.
+The HUD canvas is 540x960.  The HUD and panel pictures are drawn at three
+canvas units a pixel (icons, buttons, plates), so they land on whole pixels
+both at 540x960 (3x) and at 360x640 (2x).  Light comes from the upper left
+like everywhere else in the game.
 """
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sprlib import Canvas, clamp, mix, with_alpha, write_spr  # noqa: E402
+from sprlib import Canvas, bayer, clamp, mix, with_alpha, write_spr  # noqa: E402
 from make_font import GLYPHS  # noqa: E402
 
 LIGHT = (-0.62, -0.78)
@@ -82,31 +83,39 @@ def framed(w, h, r, outline, border_lit, border_dark, fill_fn, border=1):
 
 
 def ship_icon():
-    cv = Canvas(12, 12)
-    pal = {"k": "0a1230", "w": "f4faff", "l": "b8d4f4", "m": "6e90c8", "d": "3c5290",
-           "c": "6ff4ff", "o": "ffb040", "r": "ff6020"}
+    """One life: the ship seen from above, bold and bright so it reads at 2x."""
+    cv = Canvas(16, 16)
+    pal = {"k": "060a1c", "w": "ffffff", "l": "cfe4ff", "m": "86a8e0", "d": "4a62a8",
+           "c": "7ffcff", "b": "2ab0f0", "o": "ffd24a", "r": "ff6a1a"}
     for ch, col in pal.items():
         cv.color(col, ch)
     cv.blit([
-        ".....kk.....",
-        "....kwlk....",
-        "....kwmk....",
-        "...kwccmk...",
-        "...kwcdmk...",
-        ".k.kwlmmk.k.",
-        "kwkkwlmdkkdk",
-        "kwwwllmmmddk",
-        "kwllllmmmmdk",
-        "kkklmkkmdkkk",
-        "..krk..krk..",
-        "...o....o...",
+        ".......kk.......",
+        "......kwlk......",
+        "......kwmk......",
+        ".....kwccmk.....",
+        ".....kwcbmk.....",
+        ".....kwlmmk.....",
+        "..k.kwllmmdk.k..",
+        ".kwkkwlmmmdkkdk.",
+        "kwlwkwlmmmdkdmdk",
+        "kwllwllmmmddmmdk",
+        "kwlllllmmmmmmmdk",
+        "kwllkkllmmkkmmdk",
+        ".kkk..kkkkk.kkk.",
+        ".....krk..krk...",
+        "......o....o....",
+        "................",
     ], 0, 0, {c: c for c in pal})
     return cv
 
 
-def bomb_picture(size, cx, cy, r, fuse=True):
+def bomb_picture(size, cx, cy, r, fuse=True, bright=False):
     cv = Canvas(size, size)
-    ramp = cv.ramp(["1e2046", "34387a", "5058ac", "7e88d8", "c4ccff"])
+    if bright:   # the HUD's icon: a light steel ball that stands out on the dark band
+        ramp = cv.ramp(["28306e", "4650a8", "6a7ad4", "98a8f0", "d4dcff"])
+    else:
+        ramp = cv.ramp(["1e2046", "34387a", "5058ac", "7e88d8", "c4ccff"])
     o = cv.color("0a0a1e")
     hi = cv.color("ffffff")
     for y in range(size):
@@ -130,8 +139,8 @@ def bomb_picture(size, cx, cy, r, fuse=True):
         cv.set(gx, gy + 1, ramp[4])
     if fuse:
         # the cap sits on the upper right of the ball; the spark flies off it
-        cap = cv.color("9a9cb0")
-        capd = cv.color("5a5c70")
+        cap = cv.color("c8cad8")
+        capd = cv.color("6a6c80")
         k = 1 if r < 6 else 2
         cxp, cyp = int(cx + r * 0.58), int(cy - r * 0.8) - 1
         cv.rect(cxp, cyp, cxp + k - 1, cyp + k - 1, cap)
@@ -142,39 +151,47 @@ def bomb_picture(size, cx, cy, r, fuse=True):
         cv.set(sx, sy, spark[0])
         cv.set(sx - 1, sy, spark[1])
         cv.set(sx, sy + 1, spark[1])
+        cv.set(sx + 1, sy, spark[1])
+        cv.set(sx, sy - 1, spark[1])
         cv.set(sx + 1, sy - 1, spark[2])
         cv.set(sx + 1, sy + 1, spark[3])
         cv.set(sx - 1, sy - 1, spark[3])
     return cv
 
 
+def bomb_icon():
+    """One bomb in stock: a round bomb with a lit fuse, no letter on it."""
+    return bomb_picture(16, 6.5, 9.5, 6.2, bright=True)
+
+
 def button_bomb():
-    """Round bomb button: glowing orange ring around a dark glass disc."""
-    size = 32
+    """Round bomb button: glowing orange ring around a dark glass disc with a
+    big lit bomb.  Drawn at 3x on the canvas (2x at 360 px wide)."""
+    size = 36
     cv = Canvas(size, size)
     ring = cv.ramp(["6a1a08", "b83a0c", "ff7a1a", "ffc060", "fff0c0"])
-    glass = cv.ramp(["0c0e24c0", "141a3ac8", "1c2650d0"])
+    glass = cv.ramp(["0c0e24d8", "141a3ae0", "1c2650e8"])
     o = cv.color("10040a")
     c = (size - 1) / 2.0
     for y in range(size):
         for x in range(size):
             dx, dy = x - c, y - c
             r = math.hypot(dx, dy)
-            if r > 15.8:
+            if r > 17.8:
                 continue
             lit = (dx * LIGHT[0] + dy * LIGHT[1]) / max(r, 0.01)   # > 0 toward the light
-            if r > 15.0:
+            if r > 17.0:
                 cv.set(x, y, o)
-            elif r > 12.4:
-                v = 0.5 + 0.5 * lit + (0.12 if r > 14.2 else -0.05)
+            elif r > 14.2:
+                v = 0.5 + 0.5 * lit + (0.12 if r > 16.2 else -0.05)
                 cv.set(x, y, ring[int(round(clamp(v) * 4))])
-            elif r > 11.6:
+            elif r > 13.3:
                 cv.set(x, y, o)
             else:
-                cv.set(x, y, glass[int(clamp(0.5 - 0.5 * lit * r / 11.6) * 2.99)])
-    bomb = bomb_picture(20, 9.0, 11.0, 7.6)
-    for y in range(20):
-        for x in range(20):
+                cv.set(x, y, glass[int(clamp(0.5 - 0.5 * lit * r / 13.3) * 2.99)])
+    bomb = bomb_picture(24, 10.5, 13.5, 9.4, bright=True)
+    for y in range(24):
+        for x in range(24):
             ch = bomb.get(x, y)
             if ch != ".":
                 cv.set(x + 6, y + 5, cv.color(bomb.colors[ch]))
@@ -270,26 +287,207 @@ def ad_banner():
 
 
 def bar_frame():
-    cv = Canvas(32, 4)
-    o, b, i, s = (cv.color(c) for c in ("02040e", "8ad0f0", "0c1024c8", "1c2440c8"))
-    for x in range(32):
-        cv.set(x, 0, b if 0 < x < 31 else o)
-        cv.set(x, 3, o if x in (0, 31) else cv.color("3a6a90"))
-        cv.set(x, 1, i if 0 < x < 31 else b)
-        cv.set(x, 2, s if 0 < x < 31 else b)
+    """The ship's health bar: a dark trough with a bright rim (24x4, the fill
+    sits in its 22x2 inside)."""
+    cv = Canvas(24, 4)
+    o, rim, rimd, trough = (cv.color(c) for c in ("02040e", "b8e8ff", "4a7aa0", "0a0e22e0"))
+    for x in range(24):
+        for y in range(4):
+            edge_x, edge_y = x in (0, 23), y in (0, 3)
+            if edge_x and edge_y:
+                continue                       # rounded corners
+            if edge_x or edge_y:
+                cv.set(x, y, rim if y == 0 or x == 0 else rimd)
+            else:
+                cv.set(x, y, trough)
+    cv.set(1, 1, o)
     return cv
 
 
 def bar_fill():
-    cv = Canvas(32, 4)
-    rows = ["ffe0a0", "ff9a30", "e8501a", "9a2410"]
-    for y, col in enumerate(rows):
-        ch = cv.color(col)
-        for x in range(32):
+    """What is left of the ship's health: green with a light top row."""
+    cv = Canvas(22, 2)
+    top, low = cv.color("9affb0"), cv.color("2cc860")
+    for x in range(22):
+        cv.set(x, 0, top)
+        cv.set(x, 1, low)
+    cv.set(1, 0, cv.color("ffffff"))
+    return cv
+
+
+def hud_band():
+    """Dark band behind the HUD at the top of the screen: whatever flies under
+    it, the score and icons read.  Stretched across the canvas."""
+    cv = Canvas(4, 50)
+    for y in range(50):
+        a = 0.86 if y < 34 else 0.86 * (1 - (y - 33) / 17.0)
+        ch = cv.color(with_alpha(mix("080a20", "04050f", y / 49.0), a))
+        for x in range(4):
             cv.set(x, y, ch)
-    # a short gleam near the left end
-    cv.set(2, 0, cv.color("ffffff"))
-    cv.set(3, 0, cv.color("ffffff"))
+    return cv
+
+
+def fade_screen():
+    """The full-screen fade: deep space, a touch lighter at the top."""
+    cv = Canvas(2, 64)
+    for y in range(64):
+        ch = cv.color(mix("0c0e26", "020208", y / 63.0))
+        cv.set(0, y, ch)
+        cv.set(1, y, ch)
+    return cv
+
+
+def glass_plate(w, h, r=5, edge="8ae0ff", edge_dark="3a82c0", alpha=0.92):
+    """A menu plate: dark glass with a bevelled bright frame, an inner hairline
+    and corner studs.  Drawn at its real size (no stretching)."""
+    # eight shades from the lit top to the deep bottom, dithered between them
+    shades = [with_alpha(mix("26326a", "080c20", (i / 7.0) ** 0.8), alpha) for i in range(8)]
+
+    def fill(x, y):
+        v = clamp(y / float(h - 1)) ** 0.9 * 7
+        i = int(math.floor(v + bayer(x, y) * 0.98))
+        return shades[max(0, min(7, i))]
+    cv, mask = framed(w, h, r, "02040e", edge, edge_dark, fill, border=1)
+    inner = cv.color("0a1838e8")
+    hair = cv.color(with_alpha("5ab4e8", 0.5))
+    for y in range(h):
+        for x in range(w):
+            if not mask[y][x]:
+                continue
+            d = edge_dist(mask, x, y)[0]
+            if d == 3:
+                cv.set(x, y, inner)
+            elif d == 4 and y < 8:     # a lit hairline under the top edge only
+                cv.set(x, y, hair)
+    stud = cv.color("d8f8ff")
+    for x, y in [(5, 5), (w - 6, 5), (5, h - 6), (w - 6, h - 6)]:
+        cv.set(x, y, stud)
+    return cv
+
+
+def divider(w=140):
+    """A thin engraved line between the rows of a panel."""
+    cv = Canvas(w, 2)
+    for x in range(w):
+        t = 1 - abs((x + 0.5) / w * 2 - 1)      # brightest in the middle
+        cv.set(x, 0, cv.color(with_alpha("0a1230", 0.9)))
+        cv.set(x, 1, cv.color(with_alpha("5ab4e8", clamp(0.15 + 0.7 * t))))
+    return cv
+
+
+def wide_button(w, h, top, low, edge, edge_dark, outline, gloss):
+    def fill(x, y):
+        return mix(top, low, y / float(h - 1))
+    cv, mask = framed(w, h, 6, outline, edge, edge_dark, fill, border=1)
+    g = cv.color(gloss)
+    for y in range(4, 4 + h // 5):
+        for x in range(w):
+            if mask[y][x] and edge_dist(mask, x, y)[0] > 3:
+                cv.set(x, y, g)
+    # a darker lip along the bottom so it stands up off the panel
+    lip = cv.color(mix(low, outline, 0.45))
+    for x in range(w):
+        for y in (h - 4, h - 3):
+            if mask[y][x] and edge_dist(mask, x, y)[0] > 2:
+                cv.set(x, y, lip)
+    return cv
+
+
+def button_continue():
+    """The big blue button that goes on to the next stage (360x96 on the canvas)."""
+    return wide_button(120, 32, "4a8cf0", "1a3a98", "b8e4ff", "1a2c6a", "040a24", "6aacff")
+
+
+def button_advert():
+    """The rewarded-advert button: warm gold, a play sign on its left (the
+    caption is a text on top, right of the sign)."""
+    cv = wide_button(128, 32, "ffe070", "e0900c", "fff4c0", "a05a08", "2a1400", "fff0a0")
+    ink, sh = cv.color("2a1006"), cv.color("fff6d0")
+    tri = ["##.....", "####...", "######.", "#######", "######.", "####...", "##....."]
+    tri = [r for r in tri for _ in (0, 1)]          # twice as tall
+    tri = ["".join(c * 2 for c in r) for r in tri]  # and wide
+    y0 = (32 - len(tri)) // 2 - 1
+    cv.blit(tri, 11, y0 + 1, {"#": sh})
+    cv.blit(tri, 10, y0, {"#": ink})
+    return cv
+
+
+def advert_glow():
+    """The blinking halo round the advert button: a golden ring, clear inside."""
+    w, h = 144, 48
+    cv = Canvas(w, h)
+    ramp = [cv.color(with_alpha("ffd84a", a)) for a in (0.18, 0.34, 0.55, 0.8)]
+    core = cv.color("fff4b0")
+    inner = rounded_mask(w - 16, h - 16, 6)
+    outer = rounded_mask(w, h, 14)
+    for y in range(h):
+        for x in range(w):
+            if not outer[y][x]:
+                continue
+            ix, iy = x - 8, y - 8
+            if 0 <= ix < w - 16 and 0 <= iy < h - 16 and inner[iy][ix]:
+                continue
+            # distance (in pixels) from the inner edge, 0..8
+            d = 8
+            for k in range(1, 9):
+                jx, jy = ix, iy
+                near = False
+                for ddx in (-k, 0, k):
+                    for ddy in (-k, 0, k):
+                        qx, qy = jx + ddx, jy + ddy
+                        if 0 <= qx < w - 16 and 0 <= qy < h - 16 and inner[qy][qx]:
+                            near = True
+                if near:
+                    d = k
+                    break
+            if d <= 1:
+                cv.set(x, y, core)
+            else:
+                cv.set(x, y, ramp[max(0, 3 - (d - 2) // 2)])
+    return cv
+
+
+def ribbon(w=160, h=24, top="ffd860", low="d07810", edge="fff2b0", dark="7a3a04", outline="1a0a02"):
+    """A title ribbon with notched ends (its text is drawn on top)."""
+    cv = Canvas(w, h)
+    o, e, d = cv.color(outline), cv.color(edge), cv.color(dark)
+    notch = h // 2
+    for y in range(h):
+        cut = abs(y + 0.5 - h / 2.0)              # the notch: a V cut into each end
+        inset = int(round(notch - cut)) // 2
+        for x in range(inset, w - inset):
+            if y in (0, h - 1) or x in (inset, w - 1 - inset):
+                cv.set(x, y, o)
+            elif y == 1:
+                cv.set(x, y, e)
+            elif y == h - 2:
+                cv.set(x, y, d)
+            else:
+                cv.set(x, y, cv.color(mix(top, low, (y - 2) / float(h - 4))))
+    return cv
+
+
+def banner_plate():
+    """Behind the stage banner: a band of dark glass with bright rules above and
+    below, its ends fading out (480x144 on the canvas)."""
+    w, h = 160, 48
+    cv = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            end = min(x, w - 1 - x) / 24.0          # 0 at the ends, 1 after 24 px
+            a = round(clamp(end) * 6) / 6.0           # a few steps keep the palette small
+            if a <= 0:
+                continue
+            if y in (2, h - 3):
+                col, aa = "8ae8ff", a
+            elif y in (3, h - 4):
+                col, aa = "2a70b0", a * 0.9
+            elif 4 <= y <= h - 5:
+                t = round(abs(y + 0.5 - h / 2.0) / (h / 2.0) * 4) / 4.0
+                col, aa = mix("0e1636", "060a1e", t), a * 0.82
+            else:
+                continue
+            cv.set(x, y, cv.color(with_alpha(col, aa)))
     return cv
 
 
@@ -356,9 +554,9 @@ def title_logo():
 
 def build():
     return [
-        ("icon_life", ship_icon(), 16, None, "one life left: a small ship"),
-        ("icon_bomb", bomb_picture(12, 5.0, 7.0, 4.9), 16, None, "one bomb in stock"),
-        ("button_bomb", button_bomb(), 16, None, "the bomb button"),
+        ("icon_life", ship_icon(), 16, None, "one life left: a small ship (48x48 on the canvas)"),
+        ("icon_bomb", bomb_icon(), 16, None, "one bomb in stock (48x48 on the canvas)"),
+        ("button_bomb", button_bomb(), 16, None, "the bomb button (108x108 on the canvas)"),
         ("button_pause", button_pause(), 16, None, "pause"),
         ("panel", panel(), 16, None, "menu panel: dark glass with a bright frame (stretched)"),
         ("button", button(), 16, None, "menu button"),
@@ -368,6 +566,16 @@ def build():
         ("bar_frame", bar_frame(), 16, None, "health bar frame"),
         ("bar_fill", bar_fill(), 16, None, "health bar fill (cut from the left)"),
         ("title_logo", title_logo(), 16, None, "the game's name"),
+        ("hud_band", hud_band(), 16, None, "dark band behind the HUD (stretched across)"),
+        ("fade", fade_screen(), 16, None, "full-screen fade (stretched)"),
+        ("banner_plate", banner_plate(), 16, None, "behind the stage banner"),
+        ("panel_tall", glass_plate(160, 184), 16, None, "results panel with the advert offer"),
+        ("panel_short", glass_plate(160, 136), 16, None, "results panel without it, reward panel"),
+        ("divider", divider(), 16, None, "line between the rows of a panel"),
+        ("button_continue", button_continue(), 16, None, "continue to the next stage"),
+        ("button_advert", button_advert(), 16, None, "watch a rewarded advert"),
+        ("advert_glow", advert_glow(), 16, None, "blinking halo round the advert button"),
+        ("ribbon_gold", ribbon(), 16, None, "title ribbon of the results and reward panels"),
     ]
 
 

@@ -1,0 +1,219 @@
+// The play screen as a phone of 360 x 640 pixels shows it, drawn by the real
+// renderer in a GL window (run under Xvfb): the backdrop under a camera shake,
+// the HUD over a bright flash, and the results panel. Set STARVEIL_SHOT_DIR to
+// keep the pictures (hud_flash.png, results.png).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "backdrop/back_ground.h"
+#include "backends/desktop/gl_window.h"
+#include "backends/desktop/screenshot.h"
+#include "director/game_manager.h"
+#include "effects/camera_control.h"
+#include "platform/camera.h"
+#include "platform/data.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "render/framebuffer_read.h"
+#include "render/sprite_renderer.h"
+#include "scenes/boot.h"
+
+namespace sv {
+namespace {
+
+constexpr int kW = 360, kH = 640;  // two pixels for every three canvas units
+
+struct Rgb {
+  int r, g, b;
+  float lum() const { return (0.3f * r + 0.59f * g + 0.11f * b) / 255.f; }
+};
+
+class PlayScreenRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display (run under xvfb-run)";
+    std::string error;
+    win_ = desktop::OpenGlWindow("play_screen_render_test", kW, kH, 0, &error);
+    ASSERT_TRUE(win_) << error;
+    renderer_ = std::make_unique<render::SpriteRenderer>(win_->gl);
+    ASSERT_TRUE(renderer_->Init(&error)) << error;
+    Engine::Reset();
+    Log::SetSink(Log::Sink::None);
+    Screen::SetSize(kW, kH);
+    Resources::SetRoot(STARVEIL_SOURCE_RESOURCES);
+    Sprites::LoadFolder(Resources::root() + "/sprites");
+    Templates::LoadFolder(Resources::root() + "/templates");
+    Store::SetMedium(MakeMemoryStore());
+    RegisterGame();
+    BootGame("GameScene");
+    renderer_->LoadSprites();
+    gm_ = GameManager::instance.get();
+    ASSERT_TRUE(gm_);
+    gm_->spawnEnd = true;  // nothing enters: only what a test puts there shows
+  }
+  void TearDown() override {
+    Engine::Reset();
+    renderer_.reset();
+    win_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) Engine::Frame(1 / 60.f);
+  }
+  void Draw() {
+    renderer_->Draw(CollectDrawList(), kW, kH);
+    pixels_ = render::ReadPixelsTopDown(win_->gl, kW, kH);
+  }
+  void Keep(const char* name) const {
+    if (const char* dir = std::getenv("STARVEIL_SHOT_DIR")) {
+      std::string error;
+      desktop::WritePng(std::string(dir) + "/" + name, kW, kH, pixels_, &error);
+    }
+  }
+  Rgb At(int x, int y) const {  // y from the top
+    size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  Rgb AtCanvas(Vec2 c) const {
+    Vec2 px = UI::CanvasToScreen(c);
+    return At(static_cast<int>(px.x), kH - 1 - static_cast<int>(px.y));
+  }
+  template <class F>
+  int Count(Vec2 centre, Vec2 size, F test) const {
+    int n = 0;
+    for (float y = centre.y - size.y / 2; y < centre.y + size.y / 2; y += 1.5f)
+      for (float x = centre.x - size.x / 2; x < centre.x + size.x / 2; x += 1.5f)
+        if (test(AtCanvas({x, y}))) ++n;
+    return n;
+  }
+  float MeanLum(Vec2 centre, Vec2 size) const {
+    float sum = 0;
+    int n = 0;
+    for (float y = centre.y - size.y / 2; y < centre.y + size.y / 2; y += 1.5f)
+      for (float x = centre.x - size.x / 2; x < centre.x + size.x / 2; x += 1.5f, ++n) sum += AtCanvas({x, y}).lum();
+    return n ? sum / n : 0;
+  }
+  // Pixels on the window's edges that nothing was drawn on (the clear colour).
+  int BareEdgePixels() const {
+    int bare = 0;
+    auto black = [](Rgb p) { return p.r == 0 && p.g == 0 && p.b == 0; };
+    for (int x = 0; x < kW; ++x) bare += black(At(x, 0)) + black(At(x, kH - 1));
+    for (int y = 0; y < kH; ++y) bare += black(At(0, y)) + black(At(kW - 1, y));
+    return bare;
+  }
+
+  std::unique_ptr<desktop::GlWindow> win_;
+  std::unique_ptr<render::SpriteRenderer> renderer_;
+  std::vector<uint8_t> pixels_;
+  GameManager* gm_ = nullptr;
+};
+
+TEST_F(PlayScreenRender, ACameraShakeNeverShowsTheBlackBehindTheBackdrop) {
+  Run(1.2f);  // the stage's fade-in is over
+  GameObject* cam = &Camera::main()->gameObject();
+  CameraControl* shake = cam->GetComponent<CameraControl>();
+  ASSERT_TRUE(shake);
+  BackGround* strip = FindObject("BackGround")->GetComponent<BackGround>();
+  ASSERT_TRUE(strip);
+  const Vec3 rest = cam->localPosition;
+  for (const char* phase : {"as the stage starts", "just after the strip moved a picture on top"}) {
+    if (std::string(phase) != "as the stage starts") {
+      int lowest = strip->endIndex;
+      for (int i = 0; i < 60 * 40 && strip->endIndex == lowest; ++i) Engine::Frame(1 / 60.f);
+      ASSERT_NE(strip->endIndex, lowest);
+    }
+    // The furthest the shake throws the camera, every way round.
+    for (int k = 0; k < 16; ++k) {
+      float a = k * 22.5f * kDegToRad;
+      cam->localPosition = rest + Vec3{std::cos(a), std::sin(a), 0} * shake->shakeAmount;
+      Draw();
+      EXPECT_EQ(BareEdgePixels(), 0) << phase << ", shaken towards " << k * 22.5f << " degrees";
+    }
+    cam->localPosition = rest;
+  }
+}
+
+TEST_F(PlayScreenRender, TheHudReadsOverABrightFlash) {
+  Run(3.5f);  // the stage banner is gone
+  // Plain white over the whole top of the field, under the HUD.
+  Loader l;
+  l.Build(nlohmann::json::parse(R"({"name": "Glare", "pos": [0, 4.5, 0], "rect": [8, 4], "world": true,
+                                    "image": {"color": [1, 1, 1, 1]}})"),
+          nullptr);
+  l.Resolve();
+  Draw();
+  Keep("hud_flash.png");
+  // Open sky of the band between the icons and the score, and below the band.
+  float band = MeanLum({-60, 430}, {60, 60});
+  float below = MeanLum({0, 250}, {200, 40});
+  EXPECT_GT(below, 0.8f) << "the flash is there";
+  EXPECT_LT(band, 0.3f) << "the band darkens it where the HUD is";
+  // The score and stage in light ink, the icons in their colours, on it.
+  auto light = [](Rgb p) { return p.lum() > 0.75f; };
+  EXPECT_GT(Count({230, 406}, {40, 42}, light), 40) << "the score's 0";
+  EXPECT_GT(Count({200, 452}, {110, 22}, [](Rgb p) { return p.b > 200 && p.r < 190; }), 40) << "STAGE 1";
+  for (float x : {-237.f, -186.f, -135.f}) {
+    EXPECT_GT(Count({x, 447}, {40, 40}, light), 20) << "life icon at " << x;
+    EXPECT_GT(Count({x, 396}, {40, 40}, [](Rgb p) { return p.b > 150 && p.b > p.r + 40; }), 40) << "bomb at " << x;
+  }
+}
+
+TEST_F(PlayScreenRender, TheResultsAndRewardPanelsReadAtPhoneSize) {
+  auto white = [](Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; };
+  auto blue = [](Rgb p) { return p.b > 150 && p.r < 120; };
+  auto gold = [](Rgb p) { return p.r > 200 && p.g > 130 && p.b < 110; };
+  auto ink = [](Rgb p) { return p.r < 80 && p.g < 50 && p.b < 40; };
+  Run(1.2f);
+  gm_->bossStat = 2;
+  gm_->StageEndDo();
+  Run(4.1f);
+  ASSERT_TRUE(gm_->achieveMenu.get()->activeSelf());
+  gm_->StopMethod();  // hold the banner in its shown half for the picture
+  gm_->adBG.get()->SetActive(true);
+  Draw();
+  Keep("results.png");
+  // Continue: a blue button with its white word on it, above the fade.
+  EXPECT_GT(Count({0, -224}, {340, 80}, blue), 1500);
+  EXPECT_GT(Count({0, -221}, {300, 44}, white), 150);
+  // The advert offer: a gold button with dark words, a gold halo round it.
+  EXPECT_GT(Count({0, -92}, {360, 80}, gold), 1500);
+  EXPECT_GT(Count({30, -92}, {290, 60}, ink), 100);
+  EXPECT_GT(Count({0, -92 + 60}, {420, 10}, gold), 100);
+  // The title ribbon and both figures.
+  EXPECT_GT(Count({0, 300}, {460, 60}, gold), 2000);
+  EXPECT_GT(Count({0, 154}, {300, 44}, white), 100) << "0% (0/0)";
+  EXPECT_GT(Count({0, 28}, {100, 44}, white), 20) << "0";
+
+  // Without the offer: the same figures and a continue button, nothing gold below them.
+  gm_->achieveMenu.get()->SetActive(false);
+  gm_->achieveMenuNoAd.get()->SetActive(true);
+  Draw();
+  Keep("results_noad.png");
+  EXPECT_GT(Count({0, -110}, {340, 80}, blue), 1500);
+  EXPECT_GT(Count({0, -107}, {300, 44}, white), 150);
+  EXPECT_GT(Count({0, 166}, {200, 22}, [](Rgb p) { return p.b > 200 && p.g > 170 && p.r < 190; }), 40) << "HIT RATIO";
+  EXPECT_LT(Count({0, -300}, {460, 100}, gold), 10);
+
+  // The reward panel: its ribbon and the three power-ups over the fade.
+  gm_->achieveMenuNoAd.get()->SetActive(false);
+  gm_->achieveText.get()->SetActive(false);
+  gm_->RewardPanelDisp();
+  Draw();
+  Keep("reward.png");
+  EXPECT_GT(Count({0, 300}, {460, 60}, gold), 2000);
+  EXPECT_GT(Count({0, -2}, {400, 80}, white), 200) << "the words";
+  for (float x : {-120.f, 0.f, 120.f}) EXPECT_GT(Count({x, 124}, {64, 64}, [](Rgb p) { return p.lum() > 0.4f; }), 100) << x;
+}
+
+}  // namespace
+}  // namespace sv
