@@ -179,19 +179,28 @@ test('sound starts with a tap and stops while the page is hidden, with the game'
   const g = await openGame(b, origin);
   await reachPlay(g.page);
   const state = () => g.page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
-  const all = (s) => g.page.waitForFunction((want) => Object.values(AL.contexts).every((c) => c.audioCtx.state === want),
-                                            s, { timeout: 5000 });
+  const all = (want) => g.page.waitForFunction((w) => Object.values(AL.contexts).every((c) => c.audioCtx.state === w),
+                                               want, { timeout: 5000 })
+    .catch(async () => { throw new Error(`sound is ${await state()}, not ${want}`); });
   // Sound as a browser starts it before any tap: suspended. (The tools driving
   // this browser count as a tap of their own, so suspend it here.)
   await g.page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
   check(await state() === 'suspended', 'no sound device: ' + await state());
   await g.page.touchscreen.tap(100, 500);
   await all('running');
-  // The page is hidden (another tab, the phone locked): the game stands still.
+  // The page is hidden (another tab, the phone locked): the browser sends no
+  // more animation frames, so the sound must stop without waiting for one.
+  await g.page.evaluate(() => {
+    const real = window.requestAnimationFrame;
+    window.heldFrames = [];
+    window.requestAnimationFrame = (f) => real((t) => (document.hidden ? window.heldFrames.push(f) : f(t)));
+  });
+  await g.page.waitForTimeout(100);  // the frame already asked for goes through the holder too
   const hide = (hidden) => g.page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
+    if (!h) window.heldFrames.splice(0).forEach((f) => window.requestAnimationFrame(f));
   }, hidden);
   await hide(true);
   await all('suspended');

@@ -65,8 +65,9 @@ Html5Input::~Html5Input() {
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
 }
 
-void Html5Input::Listen() {
+void Html5Input::Listen(std::function<void(bool)> onPause) {
   listening_ = true;
+  onPause_ = std::move(onPause);
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, TouchStart);
   emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, TouchMove);
   emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, TouchEnd);
@@ -137,6 +138,7 @@ void Html5Input::SetPaused(bool hidden, bool blurred) {
   pauseChanged_ = true;
   // A finger that was down when the game went away must not keep steering.
   if (paused()) tracker_.Lost(pending_);
+  if (onPause_) onPause_(paused());
 }
 
 }  // namespace sv::web

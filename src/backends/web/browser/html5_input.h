@@ -4,6 +4,7 @@
 #pragma once
 #include <emscripten/html5.h>
 
+#include <functional>
 #include <vector>
 
 #include "backends/common/game_frame.h"
@@ -18,8 +19,10 @@ class Html5Input {
   Html5Input& operator=(const Html5Input&) = delete;
   ~Html5Input();
 
-  // Registers the callbacks on "#canvas" and the window.
-  void Listen();
+  // Registers the callbacks on "#canvas" and the window. `onPause` hears at
+  // once when the game goes away or comes back: a hidden page gets no frames,
+  // so its sound must stop right there, not at the next frame.
+  void Listen(std::function<void(bool paused)> onPause);
   // The canvas as it is now laid out; pointer coordinates map through it.
   void SetCanvas(const CanvasSize& size, double left, double top);
   // What happened since the last call, in order.
@@ -44,6 +47,7 @@ class Html5Input {
   std::vector<InputEvent> pending_;
   bool hidden_ = false, blurred_ = false, pauseChanged_ = false;
   bool listening_ = false;
+  std::function<void(bool)> onPause_;
 };
 
 }  // namespace sv::web

@@ -98,12 +98,7 @@ struct WebGame {
 
   void Frame() {
     const double now = emscripten_get_now() / 1000.0;
-    if (input.TakePauseChange()) {
-      const bool paused = input.paused();
-      Audio::device().SetPaused(paused);
-      web::page::SuspendSound(paused);
-      last = now;  // the time away does not count as a frame
-    }
+    if (input.TakePauseChange()) last = now;  // the time away does not count as a frame
     const bool laidOut = FitCanvas();
     events.clear();
     input.Take(events);
@@ -187,7 +182,10 @@ int RunWeb(const std::function<void()>& bootGame) {
   OpenSound(g);
   Vibration::SetHandler([](int ms) { web::page::Vibrate(ms); });
   web::page::TrapBackButton();
-  g.input.Listen();
+  g.input.Listen([](bool paused) {
+    Audio::device().SetPaused(paused);
+    web::page::SuspendSound(paused);
+  });
   g.draw = [&g](const DrawList& list) { g.renderer->Draw(list, g.width, g.height); };
 
   if (g.FitCanvas()) Screen::SetSize(g.width, g.height);
