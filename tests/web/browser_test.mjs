@@ -157,6 +157,29 @@ test('a damaged saved value is kept aside and the game still starts', async (b, 
   await g.context.close();
 });
 
+// Storage the browser refuses: switched off (as some private modes do: any
+// touch of it throws), or full (every write throws).
+const refusals = {
+  'switched off': `Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('no', 'SecurityError'); } });`,
+  'full': `Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };`,
+};
+for (const [kind, script] of Object.entries(refusals)) {
+  test(`storage that is ${kind} costs one log line and the game plays on`, async (b, origin) => {
+    const g = await openGame(b, origin, PHONE, { init: script });
+    await reachPlay(g.page);
+    const view = await playView(g.page);
+    const start = worldToShot(view, 0, -3.5);
+    await touchDrag(g.page, { x: start.x, y: start.y - 100 }, { x: start.x - start.unit, y: start.y - 100 });
+    await g.page.waitForTimeout(300);
+    const img = await shot(g.page, `storage-${kind.replace(' ', '-')}`);
+    check(shipCount(img, view, -1, -3.5) > SOLID_SHIP, 'the game does not play');
+    const lines = g.log.filter((l) => l.startsWith('Progress cannot be saved'));
+    check(lines.length === 1, `${lines.length} log lines about it: ` + lines.join(' | '));
+    check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+    await g.context.close();
+  });
+}
+
 test('saved progress survives a reload', async (b, origin) => {
   const saved = { version: 1, int: { Stage: 4, Power: 2, BGM: 1, Sound: 1, Vib: 1, Boom: 3 }, float: { Score: 12345 } };
   const g = await openGame(b, origin, PHONE, { before: `localStorage.setItem('starveil.save', ${JSON.stringify(JSON.stringify(saved))})` });

@@ -73,9 +73,11 @@ export function launch() {
 export const PHONE = { viewport: { width: 540, height: 960 }, hasTouch: true, isMobile: true };
 
 // One page of the game in a fresh browser profile. `before` (a function or
-// script) runs first on a blank page of the site, to set up its storage.
-export async function openGame(browser, origin, contextOptions = PHONE, { before } = {}) {
+// script) runs first on a blank page of the site, to set up its storage;
+// `init` (a script) runs in every page before the page's own scripts.
+export async function openGame(browser, origin, contextOptions = PHONE, { before, init } = {}) {
   const context = await browser.newContext(contextOptions);
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const log = [], errors = [], requests = [];
   page.on('console', (m) => {
