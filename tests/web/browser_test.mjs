@@ -298,6 +298,26 @@ test('the canvas is sharp on a high-DPI phone, keeps clear of the notch and foll
   await g.context.close();
 });
 
+test('a WebGL context the browser takes away and gives back is drawn on again', async (b, origin) => {
+  const g = await openGame(b, origin);
+  await reachPlay(g.page);
+  await g.page.evaluate(() => {
+    window.loser = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    window.loser.loseContext();
+  });
+  await g.page.waitForTimeout(300);
+  await g.page.evaluate(() => window.loser.restoreContext());
+  await g.page.waitForTimeout(500);
+  const img = await shot(g.page, 'context-restored');
+  const view = await playView(g.page);
+  check(count(img, view, lit) > view.w * view.h * 0.5, 'the backdrop is not drawn again');
+  check(shipCount(img, view, 0, -3.5) > SOLID_SHIP, 'the ship is not drawn again');
+  check(g.log.some((l) => l.includes('context was lost')) && g.log.some((l) => l.includes('context is back')),
+        'the log does not tell of the loss and the return');
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
 test('after the first visit the game starts offline, from this version\'s cache only', async (b, origin) => {
   const g = await openGame(b, origin, PHONE, {
     before: () => caches.open('starveil-old').then((c) => c.put('old.txt', new Response('from an old version'))),

@@ -1,7 +1,7 @@
 // The browser's frame loop: one game frame per animation frame, the canvas
 // kept at the size it is shown at (in device pixels, so it is sharp), sound
 // synthesized a clip at a time between frames, paused while the page is
-// hidden or has lost focus.
+// hidden or has lost focus, drawing again after WebGL was lost and restored.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -70,6 +70,31 @@ struct WebGame {
     return true;
   }
 
+  // The renderer over the current WebGL context, with every picture uploaded.
+  bool MakeRenderer(std::string* error) {
+    renderer = std::make_unique<render::SpriteRenderer>(gl);
+    if (renderer->Init(error)) return true;
+    renderer.reset();
+    return false;
+  }
+
+  // Phones take WebGL away when memory runs short (an app switch): what was
+  // uploaded is gone. The game plays on undrawn until the browser gives the
+  // context back; then everything is made and uploaded again.
+  void ContextLost() {
+    renderer.reset();  // its deletes are no-ops on a lost context
+    Log::Line("Browser: the WebGL context was lost; drawing waits for it");
+  }
+  void ContextRestored() {
+    std::string error;
+    if (!MakeRenderer(&error)) {
+      Log::Line("Browser: WebGL came back but cannot draw: " + error);
+      return;
+    }
+    renderer->LoadSprites();
+    Log::Line("Browser: the WebGL context is back");
+  }
+
   void SliceSound() {
     if (!sounds || sounds->done()) return;
     const double start = emscripten_get_now();
@@ -106,7 +131,7 @@ struct WebGame {
     const bool quit = Application::quitRequested();
     GameFrame({.input = events, .dt = static_cast<float>(now - last), .run = !input.paused() && !quit,
                .screenW = width, .screenH = height},
-              laidOut ? draw : noDraw);
+              laidOut && renderer ? draw : noDraw);
     last = now;
     if (SceneManager::activeScene() != scene) {
       scene = SceneManager::activeScene();
@@ -170,9 +195,8 @@ int RunWeb(const std::function<void()>& bootGame) {
     web::page::Failed("This browser cannot show the game (its WebGL is incomplete).");
     return 1;
   }
-  g.renderer = std::make_unique<render::SpriteRenderer>(g.gl);
   std::string error;
-  if (!g.renderer->Init(&error)) {
+  if (!g.MakeRenderer(&error)) {
     Log::Line("Starveil cannot start: " + error);
     web::page::Failed("This browser cannot show the game.");
     return 1;
@@ -187,6 +211,15 @@ int RunWeb(const std::function<void()>& bootGame) {
     web::page::SuspendSound(paused);
   });
   g.draw = [&g](const DrawList& list) { g.renderer->Draw(list, g.width, g.height); };
+  // Returning true keeps the context restorable.
+  emscripten_set_webglcontextlost_callback(kCanvas, &g, EM_TRUE, [](int, const void*, void* self) -> EM_BOOL {
+    static_cast<WebGame*>(self)->ContextLost();
+    return EM_TRUE;
+  });
+  emscripten_set_webglcontextrestored_callback(kCanvas, &g, EM_TRUE, [](int, const void*, void* self) -> EM_BOOL {
+    static_cast<WebGame*>(self)->ContextRestored();
+    return EM_TRUE;
+  });
 
   if (g.FitCanvas()) Screen::SetSize(g.width, g.height);
   bootGame();
