@@ -12,6 +12,7 @@ EM_JS(void, sv_trap_back, (), {
   var trap = function() { history.pushState({starveil: true}, ""); };
   if (!(history.state && history.state.starveil)) trap();
   window.addEventListener("popstate", function() {
+    if (Module.svEnded) return;  // the game is over: back leaves the page as usual
     Module.svBackPresses++;
     trap();
   });
@@ -45,7 +46,8 @@ EM_JS(void, sv_suspend_sound, (int suspended), {
     var ac = AL.contexts[id] && AL.contexts[id].audioCtx;
     if (!ac) continue;
     if (suspended && ac.state === "running") ac.suspend();
-    if (!suspended && ac.state === "suspended" && navigator.userActivation && navigator.userActivation.hasBeenActive)
+    // (Only once the player has touched the page: before that it could not start anyway.)
+    if (!suspended && ac.state === "suspended" && (!navigator.userActivation || navigator.userActivation.hasBeenActive))
       ac.resume();
   }
 });
@@ -65,6 +67,8 @@ EM_JS(void, sv_canvas_box, (double* out), {
   HEAPF64[(out >> 3) + 2] = r.width;
   HEAPF64[(out >> 3) + 3] = r.height;
 });
+
+EM_JS(void, sv_mark_ended, (), { Module.svEnded = true; });
 
 EM_JS(void, sv_page_call, (const char* name, const char* arg), {
   var f = Module[UTF8ToString(name)];
@@ -94,7 +98,10 @@ CanvasBox CanvasOnPage() {
 double DevicePixelRatio() { return emscripten_get_device_pixel_ratio(); }
 
 void GameShown() { sv_page_call("onGameShown", nullptr); }
-void GameEnded() { sv_page_call("onGameEnded", nullptr); }
+void GameEnded() {
+  sv_mark_ended();
+  sv_page_call("onGameEnded", nullptr);
+}
 void Failed(const char* message) { sv_page_call("onGameFailed", message); }
 
 }  // namespace sv::web::page
