@@ -211,6 +211,10 @@ test('sound starts with a tap and stops while the page is hidden, with the game'
   check(await state() === 'suspended', 'no sound device: ' + await state());
   await g.page.touchscreen.tap(100, 500);
   await all('running');
+  // The music streams through OpenAL's queue of small buffers on Web Audio.
+  await g.page.waitForFunction(() => Object.values(AL.contexts).some((c) => Object.values(c.sources).some(
+    (src) => src.state === 0x1012 /* AL_PLAYING */ && src.bufQueue.length > 1)), null, { timeout: 10000 })
+    .catch(() => { throw new Error('no music plays'); });
   // The page is hidden (another tab, the phone locked): the browser sends no
   // more animation frames, so the sound must stop without waiting for one.
   await g.page.evaluate(() => {

@@ -1,7 +1,8 @@
 // A first visit to the site, measured: every request the page and its
 // service worker make until the game runs and is kept for offline play (as
 // the server sent it, and as a host compressing with gzip -9 would send
-// it), how soon the game shows, its frame rate, and when its sound is ready.
+// it), how soon the game shows, and its frames over the first seconds (while
+// its sound is made, a slice per frame) and later on.
 //
 //   node tests/web/first_visit.mjs [SITE_DIR]
 import { gzipSync } from 'node:zlib';
@@ -13,9 +14,8 @@ const browser = await launch();
 const started = Date.now();
 const g = await openGame(browser, origin);
 const shownMs = Date.now() - started;
-await waitOfflineReady(g.page);
-// Animation frames over three seconds of play (each is one game frame).
-const frames = await g.page.evaluate(() => new Promise((done) => {
+// Animation frames (each is one game frame) over three seconds.
+const frames = () => g.page.evaluate(() => new Promise((done) => {
   const times = [];
   const step = (t) => {
     times.push(t);
@@ -24,8 +24,10 @@ const frames = await g.page.evaluate(() => new Promise((done) => {
   };
   requestAnimationFrame(step);
 }));
-await g.page.waitForTimeout(2000);  // the sound, and anything still on its way (icons)
-const gaps = frames.slice(1).map((t, i) => t - frames[i]);
+const early = await frames();  // from the first frame on: the sound is being made
+await waitOfflineReady(g.page);
+const later = await frames();
+await g.page.waitForTimeout(1000);  // anything still on its way (icons)
 const version = await g.page.evaluate(() => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0]);
 await browser.close();
 server.close();
@@ -42,6 +44,9 @@ for (const r of served) {
 console.log(`| **all ${served.length} requests** | **${kb(raw)}** | **${kb(gz)}** |`);
 console.log(`\nBrowser: ${version} headless, SwiftShader WebGL, 540 x 960`);
 console.log(`Game shown ${shownMs} ms after the navigation began (files from 127.0.0.1)`);
-console.log(`Frames: ${gaps.length} in ${((frames.at(-1) - frames[0]) / 1000).toFixed(2)} s, ` +
-            `median ${gaps.sort((a, b) => a - b)[gaps.length >> 1].toFixed(1)} ms, longest ${gaps.at(-1).toFixed(1)} ms`);
+for (const [what, times] of [['the first 3 s', early], ['3 s later on', later]]) {
+  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  console.log(`Frames in ${what}: ${gaps.length} in ${((times.at(-1) - times[0]) / 1000).toFixed(2)} s, ` +
+              `median ${gaps[gaps.length >> 1].toFixed(1)} ms, longest ${gaps.at(-1).toFixed(1)} ms`);
+}
 for (const line of g.log.filter((l) => l.startsWith('Audio:'))) console.log(line);

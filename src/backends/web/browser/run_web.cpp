@@ -1,11 +1,10 @@
 // The browser's frame loop: one game frame per animation frame, the canvas
 // kept at the size it is shown at (in device pixels, so it is sharp), sound
-// synthesized a clip at a time between frames, paused while the page is
+// made a slice per frame after the first one, paused while the page is
 // hidden or has lost focus, drawing again after WebGL was lost and restored.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,8 +14,6 @@
 #include "backends/desktop/openal_device.h"
 #include "backends/web/browser/html5_input.h"
 #include "backends/web/browser/page.h"
-#include "backends/web/late_clip_device.h"
-#include "backends/web/sound_slicer.h"
 #include "backends/web/web.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -30,21 +27,13 @@ namespace sv {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// Time a frame may spend synthesizing sound before it hands back to the browser.
-constexpr double kSoundSliceMs = 6;
-
 void* GlProc(const char* name) { return emscripten_webgl1_get_proc_address(name); }
 
 struct WebGame {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   render::Gl gl;
   std::unique_ptr<render::SpriteRenderer> renderer;
-  std::unique_ptr<OpenAlDevice> openAl;
-  std::unique_ptr<web::LateClipDevice> audio;
-  std::unique_ptr<web::SoundSlicer> sounds;
-  double soundStartMs = 0;
-  double longestSliceMs = 0;  // the longest a frame waited for sound
-  int soundClips = 0;
+  std::unique_ptr<OpenAlDevice> sound;
   web::Html5Input input;
   std::vector<InputEvent> events;
   DrawFn draw, noDraw;
@@ -95,30 +84,14 @@ struct WebGame {
     Log::Line("Browser: the WebGL context is back");
   }
 
-  void SliceSound() {
-    if (!sounds || sounds->done()) return;
-    const double start = emscripten_get_now();
-    do {
-      std::vector<ClipId> awaited = audio->awaited();
-      web::SoundSlicer::Clip c = sounds->RenderNext(awaited.empty() ? "" : Clips::Name(awaited.front()));
-      for (const std::string& e : sounds->TakeErrors()) Log::Line("Sound data: " + e);
-      if (c.name.empty()) break;
-      const ClipId id = Clips::Find(c.name);
-      if (c.pcm && openAl->Upload({{c.name, std::move(*c.pcm)}}) == 1) {
-        ++soundClips;
-        audio->Arrived(id);
-      } else {
-        audio->Missing(id);
-      }
-    } while (!sounds->done() && emscripten_get_now() - start < kSoundSliceMs);
-    longestSliceMs = std::max(longestSliceMs, emscripten_get_now() - start);
-    if (sounds->done()) {
-      const long ms = std::lround(emscripten_get_now() - soundStartMs);
-      Log::Line("Audio: " + std::to_string(soundClips) + " clips ready in " + std::to_string(ms) +
-                " ms, synthesized between frames (the longest pause " + std::to_string(std::lround(longestSliceMs)) +
-                " ms)");
-      sounds.reset();
-    }
+  // Sound opens once the first frame is on screen, and its library is made
+  // a slice per frame (the browser has no threads); what the game asks for
+  // meanwhile waits for its clip. The browser starts it suspended: a tap
+  // resumes it.
+  void StartSound() {
+    sound->Open();
+    sound->LoadSoundLibrary(Resources::root(), OpenAlDevice::WorkMode::Slices);
+    web::page::ResumeSoundOnFirstTap();
   }
 
   void Frame() {
@@ -145,28 +118,14 @@ struct WebGame {
     if (!shown && laidOut) {
       shown = true;
       web::page::GameShown();
-      return;  // sound waits for the next frame: the first one is on screen first
+      StartSound();
     }
-    if (shown) SliceSound();
   }
 };
 
 WebGame* gGame = nullptr;  // lives as long as the page: the browser calls its frames
 
 void OneFrame() { gGame->Frame(); }
-
-// Sound: the system's output through OpenAL on Web Audio; clips come later.
-void OpenSound(WebGame& g) {
-  g.openAl = OpenAlDevice::OpenOutput();
-  if (g.openAl->silent()) return;
-  g.audio = std::make_unique<web::LateClipDevice>(*g.openAl);
-  g.sounds = std::make_unique<web::SoundSlicer>(Resources::root());
-  for (const std::string& name : g.sounds->pendingNames()) g.audio->Expect(Clips::Find(name));
-  for (const std::string& e : g.sounds->TakeErrors()) Log::Line("Sound data: " + e);
-  g.soundStartMs = emscripten_get_now();
-  Audio::SetDevice(g.audio.get());
-  web::page::ResumeSoundOnFirstTap();
-}
 
 }  // namespace
 
@@ -203,7 +162,8 @@ int RunWeb(const std::function<void()>& bootGame) {
   }
   Log::Line(std::string("Browser: ") + reinterpret_cast<const char*>(g.gl.GetString(GL_VERSION)));
 
-  OpenSound(g);
+  g.sound = OpenAlDevice::OutputToOpen();  // OpenAL on Web Audio, opened after the first frame
+  Audio::SetDevice(g.sound.get());
   Vibration::SetHandler([](int ms) { web::page::Vibrate(ms); });
   web::page::TrapBackButton();
   g.input.Listen([](bool paused) {
