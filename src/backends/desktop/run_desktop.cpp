@@ -32,7 +32,7 @@ namespace sv {
 namespace {
 
 int Fail(const std::string& what) {
-  Log::Line("Starveil cannot start: " + what);
+  Log::Error("Starveil cannot start: " + what);
   return 1;
 }
 
@@ -97,7 +97,7 @@ void ToggleFullscreen(SDL_Window* window) {
 bool SaveScreenshot(const render::Gl& gl, const std::string& path, int w, int h) {
   std::string error;
   if (desktop::WritePng(path, w, h, render::ReadPixelsTopDown(gl, w, h), &error)) return true;
-  Log::Line("Screenshot not saved: " + error);
+  Log::Error("Screenshot not saved: " + error);
   return false;
 }
 
