@@ -7,6 +7,9 @@
 // SITE_DIR defaults to build-web/site. Chromium is found on PATH (chromium,
 // chromium-browser) or taken from $STARVEIL_CHROMIUM. Screenshots of every
 // check land in --shots (default: SITE_DIR/../web-test-shots) to look at.
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { count } from './png.mjs';
 import { PHONE, launch, openGame, serve, shot as takeShot, siteFromArgs, waitOfflineReady, waitShown } from './harness.mjs';
 
@@ -15,6 +18,7 @@ const i = args.indexOf('--only');
 const only = i >= 0 ? args.splice(i, 2)[1] : undefined;
 const { site, shots } = siteFromArgs(args);
 const shot = (page, name) => takeShot(page, shots, name);
+const here = dirname(fileURLToPath(import.meta.url));
 
 // Where the 9:16 play view sits in a screenshot: inside the canvas (which
 // keeps to the safe area), letterboxed as the renderer does it.
@@ -36,15 +40,36 @@ function worldToShot(view, wx, wy) {
 const lit = ([r, g, b]) => r + g + b > 60;                    // anything but the black bars
 const shipLike = ([r, g, b]) => r > 185 && g > 185 && b > 200;  // the fighter's whites (not its shots' cyan)
 
-// The first scene may be a title with a start button; the play scene is "GameScene".
-// Where the start button sits on the title, in the play view's fractions.
-const START_BUTTON = { x: 0.5, y: 0.7 };
+// The game starts at its title; START (placed by the title scene's data, on
+// the 540 x 960 reference canvas stretched over the play view) leads to the
+// play scene, "GameScene".
+function findObject(objects, name, at = [0, 0]) {
+  for (const o of objects ?? []) {
+    const pos = [at[0] + (o.pos?.[0] ?? 0), at[1] + (o.pos?.[1] ?? 0)];
+    if (o.name === name) return pos;
+    const inner = findObject(o.children, name, pos);
+    if (inner) return inner;
+  }
+  return null;
+}
+const titleScene = JSON.parse(readFileSync(join(here, '..', '..', 'resources', 'scenes', 'title.json'), 'utf8'));
+const START_BUTTON = findObject(titleScene.objects, 'StartButton');
+
+async function tapCanvas(page, [cx, cy]) {
+  const v = await playView(page);
+  const { ratio, touch } = await page.evaluate(() => ({ ratio: devicePixelRatio, touch: navigator.maxTouchPoints > 0 }));
+  const x = (v.x + v.w * (0.5 + cx / 540)) / ratio, y = (v.y + v.h * (0.5 - cy / 960)) / ratio;
+  await (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));  // a desktop browser clicks
+}
+
 async function reachPlay(page) {
   if (await page.evaluate(() => Module.svScene) !== 'GameScene') {
-    const img = await shot(page, 'title');
-    const v = await playView(page);
-    await page.touchscreen.tap(v.x + v.w * START_BUTTON.x, v.y + v.h * START_BUTTON.y);
-    await page.waitForFunction(() => Module.svScene === 'GameScene', null, { timeout: 15000 });
+    check(START_BUTTON, 'the title scene has no StartButton');
+    await page.waitForTimeout(500);  // the title settles
+    await shot(page, 'title');
+    await tapCanvas(page, START_BUTTON);
+    await page.waitForFunction(() => Module.svScene === 'GameScene', null, { timeout: 15000 })
+      .catch(() => { throw new Error('START did not lead to the play scene'); });
   }
   // The ship is see-through for its first 3 s of play; then it is solid, at its start.
   for (const until = Date.now() + 10000; Date.now() < until; await page.waitForTimeout(250)) {
@@ -247,25 +272,53 @@ test('sound starts with a tap and stops while the page is hidden, with the game'
   await g.context.close();
 });
 
-test('Esc and the browser back reach the game and never leave the page', async (b, origin) => {
+// The pause menu's panel, placed by the play scene's data; its buttons are a
+// bright blue that the play field never shows in that much.
+const gameScene = JSON.parse(readFileSync(join(here, '..', '..', 'resources', 'scenes', 'game.json'), 'utf8'));
+const PAUSE_PANEL = findObject(gameScene.objects, 'PausePanel');
+const buttonBlue = ([r, g, b]) => b > 200 && r < 110 && g > 90;
+async function pauseMenuShown(page) {
+  const img = await shot(page, 'pause-menu');
+  const v = await playView(page);
+  const w = 440 / 540 * v.w, h = 360 / 960 * v.h;
+  const x = v.x + v.w * (0.5 + PAUSE_PANEL[0] / 540) - w / 2, y = v.y + v.h * (0.5 - PAUSE_PANEL[1] / 960) - h / 2;
+  const rect = { x: Math.round(x), y: Math.round(y), w: Math.round(w), h: Math.round(h) };
+  return count(img, rect, buttonBlue) / (rect.w * rect.h) > 0.04;
+}
+
+test('Esc and the browser back are the game\'s back key, and the back leaves the page only once the game is over', async (b, origin) => {
   const g = await openGame(b, origin);
   await reachPlay(g.page);
-  await g.page.evaluate(() => { window.__stayed = true; });
+  await g.page.evaluate(() => { window.stayed = true; });
   const url = g.page.url();
+  check(!(await pauseMenuShown(g.page)), 'a pause menu before any back key');
+  // In play the back key opens the pause menu, and closes it again.
+  await g.page.keyboard.press('Escape');
+  await g.page.waitForTimeout(400);
+  check(await pauseMenuShown(g.page), 'Esc did not open the pause menu');
+  await g.page.keyboard.press('Escape');
+  await g.page.waitForTimeout(400);
+  check(!(await pauseMenuShown(g.page)), 'Esc did not close the pause menu');
   await g.page.goBack({ waitUntil: 'commit' }).catch(() => {});
-  await g.page.waitForTimeout(300);
-  const after = await g.page.evaluate(() => ({ stayed: window.__stayed === true, pending: Module.svBackPresses, url: location.href }));
-  check(after.stayed && after.url === url, 'the back gesture left the game: ' + JSON.stringify(after));
-  check(after.pending === 0, 'the game did not take the back press');
+  await g.page.waitForTimeout(400);
+  check(await pauseMenuShown(g.page), "the browser's back did not open the pause menu");
+  let where = await g.page.evaluate(() => ({ stayed: window.stayed === true, url: location.href }));
+  check(where.stayed && where.url === url, 'the back gesture left the game: ' + JSON.stringify(where));
+  // At the title (where a load starts) the back key quits the game...
+  await g.page.goto(origin + '/');
+  await waitShown(g.page);
+  await g.page.evaluate(() => { window.stayed = true; });
+  await g.page.waitForTimeout(500);
   await g.page.goBack({ waitUntil: 'commit' }).catch(() => {});
-  await g.page.waitForTimeout(300);
-  check(await g.page.evaluate(() => window.__stayed === true), 'a second back left the game');
-  const escape = await g.page.evaluate(() => {
-    const e = new KeyboardEvent('keydown', { key: 'Escape', keyCode: 27, bubbles: true, cancelable: true });
-    window.dispatchEvent(e);
-    return e.defaultPrevented;
-  });
-  check(escape, 'Esc does not reach the game');
+  await g.page.waitForFunction(() => document.getElementById('loading').dataset.failed, null, { timeout: 5000 })
+    .catch(() => { throw new Error('the back key at the title did not end the game'); });
+  const ended = await g.page.evaluate(() => document.getElementById('status').textContent);
+  check(/thanks for playing/i.test(ended), 'the page does not say the game ended: ' + ended);
+  // ...and the next back leaves the page, as a browser's back does.
+  await g.page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await g.page.waitForTimeout(400);
+  where = await g.page.evaluate(() => ({ stayed: window.stayed === true, url: location.href })).catch(() => ({ left: true }));
+  check(where.left || !where.stayed || where.url !== origin + '/', 'the back after the end stays on the page: ' + JSON.stringify(where));
   check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
   await g.context.close();
 });

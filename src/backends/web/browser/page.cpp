@@ -68,7 +68,12 @@ EM_JS(void, sv_canvas_box, (double* out), {
   HEAPF64[(out >> 3) + 3] = r.height;
 });
 
-EM_JS(void, sv_mark_ended, (), { Module.svEnded = true; });
+// The game is over: the browser's back works as usual again. Our extra
+// history entry goes, so the next back leaves the page.
+EM_JS(void, sv_mark_ended, (), {
+  Module.svEnded = true;
+  if (history.state && history.state.starveil) history.back();
+});
 
 EM_JS(void, sv_page_call, (const char* name, const char* arg), {
   var f = Module[UTF8ToString(name)];
