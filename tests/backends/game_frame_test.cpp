@@ -1,6 +1,7 @@
 // The frame every backend runs: input in, the engine's frame, the draw out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "backends/common/game_frame.h"
@@ -27,20 +28,26 @@ class GameFrameTest : public ::testing::Test {
 TEST_F(GameFrameTest, APausedFrameKeepsTheInputAndTheClockButStillDraws) {
   int draws = 0;
   DrawFn draw = [&](const DrawList&) { ++draws; };
-  std::vector<InputEvent> press = {{InputEvent::PointerDown, {10, 20}}, {InputEvent::Back}};
+  std::vector<InputEvent> press = {{InputEvent::PointerDown, {10, 20}}};
   const int framesBefore = Time::frameCount();
   const float timeBefore = Time::time();
-  GameFrame({.input = press, .dt = 0.25f, .run = false, .screenW = 300, .screenH = 400}, draw);
+  int before = 0;
+  const std::function<void()> beforeEngine = [&] { ++before; };
+  GameFrame({.input = press, .dt = 0.25f, .run = false, .screenW = 300, .screenH = 400, .beforeEngine = &beforeEngine},
+            draw);
   EXPECT_EQ(draws, 1) << "a paused game is still shown";
+  EXPECT_EQ(before, 0) << "no engine frame, nothing to prepare for";
   EXPECT_EQ(Time::frameCount(), framesBefore);
   EXPECT_EQ(Time::time(), timeBefore);
   EXPECT_EQ(Screen::width(), 300);
   EXPECT_EQ(Screen::height(), 400);
   EXPECT_EQ(Input::touchCount(), 0);
 
-  // Running again, what came in while paused is this frame's input.
+  // Running again, what came in while paused is this frame's input; what is
+  // queued just before the engine's frame (the automatic player) joins it.
   std::vector<InputEvent> drag = {{InputEvent::PointerMove, {15, 30}}};
-  GameFrame({.input = drag, .dt = 1 / 60.f}, nullptr);
+  const std::function<void()> backKey = [] { Input::BackKey(); };
+  GameFrame({.input = drag, .dt = 1 / 60.f, .beforeEngine = &backKey}, nullptr);
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
   EXPECT_EQ(Input::GetTouch(0).position, Vec2(15, 30)) << "the move in the same frame belongs to the press";

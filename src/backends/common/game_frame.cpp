@@ -16,7 +16,10 @@ void GameFrame(const FrameRequest& frame, const DrawFn& draw) {
     }
   }
   if (frame.screenW > 0 && frame.screenH > 0) Screen::SetSize(frame.screenW, frame.screenH);
-  if (frame.run) Engine::Frame(frame.dt);
+  if (frame.run) {
+    if (frame.beforeEngine && *frame.beforeEngine) (*frame.beforeEngine)();
+    Engine::Frame(frame.dt);
+  }
   if (draw) draw(CollectDrawList());
 }
 

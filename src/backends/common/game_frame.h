@@ -22,6 +22,9 @@ struct FrameRequest {
   float dt = 0;           // seconds since the last frame
   bool run = true;        // false while paused: input is kept for later, time stands still
   int screenW = 0, screenH = 0;  // the drawable's size when > 0 (a headless game has none)
+  // Called after the input, just before the engine's frame (when it runs):
+  // the automatic player queues its touches there, as a backend would.
+  const std::function<void()>* beforeEngine = nullptr;
 };
 
 // Draws what the engine collected; a backend without a screen passes none.

@@ -2,6 +2,7 @@
 // the display, paused while the window is away.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/world.h"
 #include "render/framebuffer_read.h"
 #include "render/sprite_renderer.h"
@@ -147,6 +149,10 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   const DrawFn drawFrame = [&](const DrawList& list) { renderer.Draw(list, dw, dh); }, noDraw;
   const double start = Seconds();
   double last = start;
+  float lastFrame = 0;  // the time the last engine frame took
+  const std::function<void()> beforeEngine = [&] {
+    if (opt.beforeFrame) opt.beforeFrame(lastFrame);
+  };
   bool quit = false, ok = true;
   bool redraw = false;  // paused, the window asked for its picture again
   for (;;) {
@@ -165,6 +171,9 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
+      const bool pointer = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
+                           a.kind == A::PointerCancel;
+      if (pointer && opt.beforeFrame) continue;
       switch (a.kind) {
         case A::PointerDown: input.push_back({InputEvent::PointerDown, a.px}); break;
         case A::PointerMove: input.push_back({InputEvent::PointerMove, a.px}); break;
@@ -191,9 +200,11 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     // Paused, nothing moves: the picture is drawn again only when the window
     // lost it (uncovered, resized), never just because time passed.
     const bool draw = visible && (!paused || redraw);
-    GameFrame({.input = input, .dt = static_cast<float>(now - last), .run = !paused && !quit,
-               .screenW = dw, .screenH = dh},
+    const bool run = !paused && !quit;
+    const float dt = std::min(static_cast<float>(now - last), Time::kMaxFrame);
+    GameFrame({.input = input, .dt = dt, .run = run, .screenW = dw, .screenH = dh, .beforeEngine = &beforeEngine},
               draw || quit ? drawFrame : noDraw);
+    if (run) lastFrame = dt;
     last = now;
     if (quit) {
       if (!opt.screenshot.empty()) ok = SaveScreenshot(win->gl, opt.screenshot, dw, dh);
