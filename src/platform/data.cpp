@@ -351,6 +351,12 @@ GameObject* Loader::BuildAs(const json& descIn, GameObject* parent, int active) 
     rect->size = {s.x, s.y};
     rect->world = rp.Bool("world");
     rect->layer = rp.Int("layer");
+    // Keys and pads: "focus": an order number, or false to stay out of the focus.
+    if (const json* f = Get(&desc, "focus")) {
+      if (f->is_boolean()) rect->focusable = f->get<bool>();
+      else rect->focusOrder = rp.Int("focus", rect->focusOrder);
+    }
+    rect->shortcut = rp.Str("shortcut");
     (void)r;
   }
   if (const json* t = Get(&desc, "text")) {

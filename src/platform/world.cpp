@@ -428,6 +428,7 @@ void Reset() {
   PhysicsReset();
   Physics::ClearPairFilter();
   InputReset();
+  ControlsReset();
   Time::SetTimeScale(1);
 }
 

@@ -111,6 +111,7 @@ class World {
 void InputBeginFrame();
 void InputHandleUI();
 void InputReset();
+void ControlsReset();  // keys and pads too: a fresh world only, not a scene change
 void PhysicsStep(float dt);
 void PhysicsReset();
 void PhysicsForget(const GameObject* o);

@@ -1,0 +1,163 @@
+// Menus by keys and pads. The focus lives in the topmost menu: the pressable
+// controls on the highest layer that has any (under a modal layer, only the
+// modal's). Left and right step through them in focus order, wrapping; up
+// and down go to the next row of controls above or below, wrapping, to the
+// one nearest across. A menu that appears gets its first control; a key
+// pressed in that frame only shows the frame, so nothing is pressed unseen.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "platform/data.h"
+#include "platform/focus_frame.h"
+#include "platform/focus_internal.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sv {
+
+namespace {
+constexpr const char* kFrameTemplate = "FocusFrame";
+
+struct FocusState {
+  ObjRef focused;
+  ObjRef frame;  // the frame's tree, hung under the focused control while shown
+};
+FocusState& F() {
+  static FocusState* f = new FocusState();
+  return *f;
+}
+
+struct Entry {
+  GameObject* o;
+  const UIRect* rect;
+  Vec2 centre;
+  float halfHeight;
+  int row = 0;  // 0 is the top row
+};
+
+// Rows by place: a control whose centre lies within half a height of a row's
+// first control joins that row.
+void AssignRows(std::vector<Entry>& e) {
+  std::vector<Entry*> byHeight;
+  for (Entry& x : e) byHeight.push_back(&x);
+  std::stable_sort(byHeight.begin(), byHeight.end(),
+                   [](const Entry* a, const Entry* b) { return a->centre.y > b->centre.y; });
+  int row = -1;
+  const Entry* first = nullptr;
+  for (Entry* x : byHeight) {
+    if (!first || first->centre.y - x->centre.y > std::min(first->halfHeight, x->halfHeight)) {
+      ++row;
+      first = x;
+    }
+    x->row = row;
+  }
+}
+
+// The topmost menu's controls in focus order.
+std::vector<Entry> Scope() {
+  std::vector<Entry> all;
+  int top = INT_MIN;
+  for (GameObject* o : Engine::AllObjects()) {
+    const UIRect* r = Pressable(*o);
+    if (!r || !r->focusable || !r->shortcut.empty()) continue;
+    all.push_back({o, r, r->center(), std::abs(r->size.y * o->lossyScale().y) * 0.5f});
+    top = std::max(top, r->layer);
+  }
+  std::erase_if(all, [top](const Entry& x) { return x.rect->layer != top; });
+  AssignRows(all);
+  std::stable_sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
+    if (a.rect->focusOrder != b.rect->focusOrder) return a.rect->focusOrder < b.rect->focusOrder;
+    if (a.row != b.row) return a.row < b.row;
+    return a.centre.x < b.centre.x;
+  });
+  return all;
+}
+
+// The control of the next row up (-1) or down (+1), wrapping, nearest across;
+// in a menu of one row, the previous or next control.
+size_t RowStep(const std::vector<Entry>& s, size_t at, int dir) {
+  int rows = 0;
+  for (const Entry& x : s) rows = std::max(rows, x.row + 1);
+  const size_t n = s.size();
+  if (rows < 2) return (at + n + static_cast<size_t>(dir)) % n;
+  const int want = (s[at].row + dir + rows) % rows;
+  size_t best = at;
+  float bestDx = INFINITY;
+  for (size_t i = 0; i < n; ++i) {
+    if (s[i].row != want) continue;
+    float dx = std::abs(s[i].centre.x - s[at].centre.x);
+    if (dx < bestDx) { bestDx = dx; best = i; }
+  }
+  return best;
+}
+
+GameObject* FrameObject() {
+  if (GameObject* f = F().frame.get()) return f;
+  if (!Components::Known(kFrameTemplate)) Components::Register<FocusFrame>(kFrameTemplate);
+  TemplateId t = Templates::Find(kFrameTemplate);  // a missing one is logged once
+  GameObject* f = t == kNoTemplate ? nullptr : Instantiate(t, {}, false);
+  F().frame = f ? f->ref() : ObjRef{};
+  return f;
+}
+
+void ShowFrame() {
+  GameObject* control = F().focused.get();
+  if (!control) {
+    if (GameObject* f = F().frame.get(); f && f->activeSelf()) f->SetActive(false);
+    return;
+  }
+  GameObject* f = FrameObject();
+  if (!f) return;
+  if (f->parent() != control) f->SetParent(control);
+  f->localPosition = {};
+  const UIRect* rect = control->GetComponent<UIRect>();
+  if (auto* look = f->GetComponent<FocusFrame>(); look && rect) look->Fit(rect->size, rect->layer);
+  if (!f->activeSelf()) f->SetActive(true);
+}
+}  // namespace
+
+bool FocusStep(const MenuKeys& keys) {
+  std::vector<Entry> scope = Scope();
+  FocusState& f = F();
+  if (scope.empty() || !keys.keys) {
+    // No menu, or a touch player: nobody sees a focus.
+    f.focused = {};
+    ShowFrame();
+    return !scope.empty();
+  }
+  auto it = std::find_if(scope.begin(), scope.end(), [&](const Entry& e) { return e.o->ref() == f.focused; });
+  if (it == scope.end()) {
+    f.focused = scope.front().o->ref();
+  } else {
+    size_t at = static_cast<size_t>(it - scope.begin()), n = scope.size();
+    if (keys.down) at = RowStep(scope, at, 1);
+    else if (keys.up) at = RowStep(scope, at, -1);
+    else if (keys.right) at = (at + 1) % n;
+    else if (keys.left) at = (at + n - 1) % n;
+    f.focused = scope[at].o->ref();
+    if (keys.confirm || keys.primary) Press(*scope[at].o);
+  }
+  ShowFrame();
+  return true;
+}
+
+void PressShortcut(std::string_view name) {
+  GameObject* best = nullptr;
+  int bestLayer = INT_MIN;
+  for (GameObject* o : Engine::AllObjects()) {
+    const UIRect* r = Pressable(*o);
+    if (r && r->shortcut == name && r->layer > bestLayer) {
+      best = o;
+      bestLayer = r->layer;
+    }
+  }
+  if (best) Press(*best);
+}
+
+namespace UI {
+GameObject* focused() { return F().focused.get(); }
+}  // namespace UI
+
+}  // namespace sv
