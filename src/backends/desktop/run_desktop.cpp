@@ -12,13 +12,13 @@
 #include "backends/desktop/desktop.h"
 #include "backends/desktop/event_translator.h"
 #include "backends/desktop/frame_pacer.h"
+#include "backends/desktop/game_pads.h"
 #include "backends/desktop/gl_window.h"
 #include "backends/desktop/openal_device.h"
 #include "backends/desktop/pad_rumble.h"
 #include "backends/desktop/screenshot.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -123,7 +123,8 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   bootGame();
   renderer.LoadSprites();
 
-  desktop::PadRumble rumble;
+  desktop::GamePads pads;
+  desktop::PadRumble rumble(pads);
   desktop::EventTranslator events;
   std::vector<desktop::DesktopAction> actions;
   const double start = Seconds();
@@ -134,21 +135,17 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     SDL_Event e;
     // Paused, the loop sleeps on the event queue instead of spinning.
     if (events.paused() && SDL_WaitEventTimeout(&e, 100)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     while (SDL_PollEvent(&e)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
+      if (desktop::ToEngine(a)) continue;
       switch (a.kind) {
-        case A::PointerDown: Input::PointerDown(a.px); break;
-        case A::PointerMove: Input::PointerMove(a.px); break;
-        case A::PointerUp: Input::PointerUp(a.px); break;
-        case A::PointerCancel: Input::PointerCancel(); break;
-        case A::Back: Input::BackKey(); break;
         case A::ToggleFullscreen: ToggleFullscreen(win->window); break;
         case A::Pause: Audio::device().SetPaused(true); break;
         case A::Resume:
@@ -157,6 +154,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
           pacer.Restart();
           break;
         case A::Quit: quit = true; break;
+        default: break;
       }
     }
 
