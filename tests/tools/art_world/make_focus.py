@@ -3,9 +3,9 @@
 
     python3 tests/tools/art_world/make_focus.py [OUT_DIR]
 
-Four corner brackets and two edge strips, three pixels thick: a pale core
-between dark rims, so it reads over the dark glass panels and the bright
-gold buttons alike.  The edges are one pixel long and stretched between the
+Four corner brackets and two edge strips: a pale core between dark rims, so
+it reads over the dark glass panels and the bright gold buttons alike; the
+brackets' arms are thicker than the edges, to mark the corners.  The edges are one pixel long and stretched between the
 corners (resources/templates/focus_frame.json lays them out).
 """
 import os
@@ -18,20 +18,31 @@ RIM = "0a0a1e"
 CORE = "bff4ff"
 SHINE = "ffffff"
 
-# Top-left corner, 7x7: the arms end in the edges' rim-core-rim.
-CORNER = [
-    "kkkkkkk",
-    "kwwcccc",
-    "kwckkkk",
-    "kck....",
-    "kck....",
-    "kck....",
-    "kck....",
-]
+SIZE, ARM = 10, 2  # a corner's size and its arms' core thickness, in pixels
+
+
+def corner_rows():
+    """The top-left bracket: a dark rim, a thick pale core lit at its tip, and
+    a dark inner rim; its arms are thicker than the edges they run into."""
+    rows = []
+    for y in range(SIZE):
+        row = ""
+        for x in range(SIZE):
+            if x == 0 or y == 0:
+                row += "k"
+            elif (1 <= y <= ARM) or (1 <= x <= ARM):
+                row += "w" if x + y <= 3 else "c"
+            elif y == ARM + 1 or x == ARM + 1:
+                row += "k"
+            else:
+                row += "."
+        rows.append(row)
+    return rows
 
 
 def corner(flip_x, flip_y):
-    rows = CORNER[::-1] if flip_y else CORNER
+    rows = corner_rows()
+    rows = rows[::-1] if flip_y else rows
     rows = [r[::-1] for r in rows] if flip_x else rows
     cv = Canvas(len(rows[0]), len(rows))
     mapping = {"k": cv.color(RIM, "k"), "c": cv.color(CORE, "c"), "w": cv.color(SHINE, "w")}
@@ -49,7 +60,7 @@ def edge(horizontal):
 
 def build():
     return [
-        ("focus_corner_tl", corner(False, False), 16, None, "focus frame: top-left corner (21x21 on the canvas)"),
+        ("focus_corner_tl", corner(False, False), 16, None, "focus frame: top-left corner (30x30 on the canvas)"),
         ("focus_corner_tr", corner(True, False), 16, None, "top-right corner"),
         ("focus_corner_bl", corner(False, True), 16, None, "bottom-left corner"),
         ("focus_corner_br", corner(True, True), 16, None, "bottom-right corner"),
