@@ -5,9 +5,9 @@
 #include "platform/time.h"
 
 void BackGround::Load(const sv::Props& p, sv::Loader& l) {
-  speed = p.Float("speed");
-  startIndex = p.Int("startIndex");
-  endIndex = p.Int("endIndex");
+  speed = p.Float("speed", speed);
+  startIndex = p.Int("startIndex", startIndex);
+  endIndex = p.Int("endIndex", endIndex);
   l.Objs(sprites, p, "sprites");
 }
 

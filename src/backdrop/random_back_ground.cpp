@@ -15,10 +15,10 @@ constexpr Placement kPlacements[] = {
 }  // namespace
 
 void RandomBackGround::Load(const sv::Props& p, sv::Loader&) {
-  type = p.Int("type");
-  sprites = p.SpriteList("sprites");
-  speed = p.Float("speed");
-  flagGameScene = p.Bool("flagGameScene");
+  type = p.Int("type", type);
+  sprites = p.SpriteList("sprites", sprites);
+  speed = p.Float("speed", speed);
+  flagGameScene = p.Bool("flagGameScene", flagGameScene);
 }
 
 void RandomBackGround::Awake() {

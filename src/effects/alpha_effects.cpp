@@ -3,7 +3,7 @@
 #include "platform/data.h"
 
 void AlphaEffects::Load(const sv::Props& p, sv::Loader&) {
-  mode = static_cast<Mode>(p.Int("mode", 0));
+  mode = static_cast<Mode>(p.Int("mode", static_cast<int>(mode)));
   pingPong.Load(p);
 }
 

@@ -2,6 +2,6 @@
 
 #include "platform/data.h"
 
-void DisappearScript::Load(const sv::Props& p, sv::Loader&) { time = p.Float("time", 1); }
+void DisappearScript::Load(const sv::Props& p, sv::Loader&) { time = p.Float("time", time); }
 
 void DisappearScript::Start() { sv::Destroy(&gameObject(), time); }

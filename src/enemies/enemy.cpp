@@ -14,12 +14,12 @@ void Enemy::Load(const sv::Props& p, sv::Loader& l) {
   startHealth_ = health;
   enemyScore = p.Int("enemyScore", enemyScore);
   type = p.Int("type", type);
-  sprites = p.SpriteList("sprites");
+  sprites = p.SpriteList("sprites", sprites);
   maxShotDelay = p.Float("maxShotDelay", maxShotDelay);
-  explosion = p.Has("explosion") ? p.Template("explosion") : sv::kNoTemplate;
+  explosion = p.Template("explosion", explosion);
   l.Obj(healthBar, p, "healthBar");
   l.Comp(healthBarFill, p, "healthBarFill");
-  maxPatternCount = p.Ints("maxPatternCount");
+  maxPatternCount = p.Ints("maxPatternCount", maxPatternCount);
   l.Obj(YellowLaser, p, "YellowLaser");
   l.Obj(PurpleLaser, p, "PurpleLaser");
   l.Obj(laserAttack, p, "laserAttack");

@@ -4,15 +4,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/name_table.h"
+
 namespace sv {
 
 namespace {
-struct ClipTable {
-  std::vector<std::string> names;
-  std::unordered_map<std::string, ClipId> ids;
-};
-ClipTable& CT() {
-  static ClipTable* t = new ClipTable();
+NameTable& CT() {
+  static NameTable* t = new NameTable();
   return *t;
 }
 
@@ -37,31 +35,19 @@ int gStops = 0;
 }  // namespace
 
 namespace Clips {
-ClipId Find(std::string_view name) {
-  auto& t = CT();
-  std::string n(name);
-  if (auto it = t.ids.find(n); it != t.ids.end()) return it->second;
-  ClipId id = static_cast<ClipId>(t.names.size());
-  t.names.push_back(n);
-  t.ids.emplace(n, id);
-  return id;
-}
-const std::string& Name(ClipId id) {
-  static const std::string none;
-  auto& t = CT();
-  return (id >= 0 && static_cast<size_t>(id) < t.names.size()) ? t.names[id] : none;
-}
-int count() { return static_cast<int>(CT().names.size()); }
-void Clear() { CT() = ClipTable(); }
+ClipId Find(std::string_view name) { return CT().Add(name); }
+const std::string& Name(ClipId id) { return CT().Name(id); }
+int count() { return CT().size(); }
+void Clear() { CT().Clear(); }
 }  // namespace Clips
 
 namespace Audio {
 void SetDevice(AudioDevice* d) { gDevice = d; }
 AudioDevice& device() { return gDevice ? *gDevice : gRecorder; }
 int playCount(std::string_view clip) {
-  auto it = CT().ids.find(std::string(clip));
-  if (it == CT().ids.end()) return 0;
-  auto p = gPlays.find(it->second);
+  ClipId id = CT().Find(clip);
+  if (id == NameTable::kNone) return 0;
+  auto p = gPlays.find(id);
   return p == gPlays.end() ? 0 : p->second;
 }
 int stopCount() { return gStops; }

@@ -15,6 +15,11 @@
 // A string "@Name" refers to an object: first among the objects built by the
 // same call (a template's own tree), then among every live object.
 // "@Name/Child" walks children by name.
+//
+// The reader is strict: a value of the wrong type or out of range, or a key
+// that nothing reads, is told in one log line naming the file, the object and
+// the key, and the part keeps its own default. Trees nested deeper than any
+// game needs are cut with a log line (see data_internal.h for the limits).
 #pragma once
 #include <functional>
 #include <memory>
@@ -22,44 +27,23 @@
 #include <string_view>
 #include <vector>
 #include <nlohmann/json_fwd.hpp>
-#include "platform/audio.h"
 #include "platform/object.h"
-#include "platform/sprite.h"
+#include "platform/props.h"
 
 namespace sv {
 
-using TemplateId = int;
-constexpr TemplateId kNoTemplate = -1;
-
-// Read-only view of one JSON object of scene data.
-class Props {
- public:
-  explicit Props(const nlohmann::json* node) : node_(node) {}
-  bool Has(std::string_view key) const;
-  float Float(std::string_view key, float def = 0) const;
-  int Int(std::string_view key, int def = 0) const;
-  bool Bool(std::string_view key, bool def = false) const;
-  std::string Str(std::string_view key, std::string_view def = {}) const;
-  Vec3 Vec(std::string_view key, Vec3 def = {}) const;
-  std::vector<int> Ints(std::string_view key) const;
-  std::vector<float> Floats(std::string_view key) const;
-  std::vector<std::string> Strs(std::string_view key) const;
-  SpriteId Sprite(std::string_view key) const;
-  std::vector<SpriteId> SpriteList(std::string_view key) const;
-  ClipId Clip(std::string_view key) const;
-  std::vector<ClipId> ClipList(std::string_view key) const;
-  TemplateId Template(std::string_view key) const;
-  Props Child(std::string_view key) const;
-  const nlohmann::json* node() const { return node_; }
-
- private:
-  const nlohmann::json* node_;
-};
+// A fresh object tree copied from a template; its creation and activation
+// handlers run at once when it is active (and the scene is running). The
+// first copy of a template tells what is wrong with it; later copies are quiet.
+GameObject* Instantiate(TemplateId t, Vec3 position, bool active = true);
 
 // Builds objects from descriptions and resolves "@Name" references once the
 // whole tree is built.
 class Loader {
  public:
+  // `origin` names the file in messages. A quiet loader tells no problems: a
+  // template's first copy told them all.
+  explicit Loader(std::string origin = "scene data", bool quiet = false);
   void Obj(ObjRef& field, const Props& p, std::string_view key);
   void Objs(std::vector<ObjRef>& field, const Props& p, std::string_view key);
   template <class T>
@@ -77,7 +61,8 @@ class Loader {
   }
   void Binding(struct MethodBinding& b, const std::string& path);
 
-  // Builds one object (with children) from a description; returns its root.
+  // Builds one object (with children) from a description; returns its root,
+  // or null when the build has already made as many objects as one may.
   GameObject* Build(const nlohmann::json& desc, GameObject* parent);
   // The same with the root's active flag forced (0 off, 1 on, -1 as described).
   GameObject* BuildAs(const nlohmann::json& desc, GameObject* parent, int active);
@@ -86,8 +71,21 @@ class Loader {
   ObjRef Find(std::string_view path) const;
 
  private:
+  friend GameObject* Instantiate(TemplateId t, Vec3 position, bool active);
+  // `self`: the template `desc` is the description of, if any.
+  GameObject* BuildTree(const nlohmann::json& desc, GameObject* parent, int active, int depth, TemplateId self);
+  void ReadBuiltins(GameObject& o, const Props& p);
+  void ReadComponents(GameObject& o, const Props& p);
+  std::string Where() const;  // the file and the object being built, for messages
+  void Tell(const std::string& text, bool& told) const;
+
   std::vector<ObjRef> built_;
   std::vector<std::function<void()>> pending_;
+  std::string origin_;
+  bool quiet_;
+  std::vector<std::string> path_;      // names from the root down to the object being built
+  std::vector<TemplateId> templates_;  // the templates whose copies the objects being built are inside
+  bool toldDepth_ = false, toldCount_ = false;
 };
 
 namespace Components {
@@ -103,20 +101,23 @@ bool Known(std::string_view name);
 namespace Templates {
 // Reads every resources/templates/*.json ({"Name": {description}, ...}).
 int LoadFolder(const std::string& dir);
-void Add(std::string name, const nlohmann::json& desc);
+// Reads the templates of one file's text; `origin` names it in messages.
+int LoadText(std::string_view text, const std::string& origin);
+// `origin` names where the description came from in messages (default: the template's name).
+void Add(std::string name, const nlohmann::json& desc, std::string origin = {});
 TemplateId Find(std::string_view name);  // logs once when unknown
 const std::string& Name(TemplateId id);
 void Clear();
 }  // namespace Templates
 
-// A fresh object tree copied from a template; its creation and activation
-// handlers run at once when it is active (and the scene is running).
-GameObject* Instantiate(TemplateId t, Vec3 position, bool active = true);
 // Removes the object and its children at the end of the frame, or after `delay` scaled seconds.
 void Destroy(GameObject* o, float delay = 0);
 
-// Builds a scene from resources/scenes/NAME.json ({"objects": [...]}).
+// Builds a scene from resources/scenes/NAME.json ({"physics": [[tag, tag], ...], "objects": [...]}).
 bool BuildSceneFromFile(const std::string& relativePath);
+// The same from a file's text; `origin` names it in messages. False when the
+// text is not a scene (logged).
+bool BuildSceneFromText(std::string_view text, const std::string& origin);
 GameObject* FindObject(std::string_view name);  // first live object of that name
 
 }  // namespace sv

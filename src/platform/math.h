@@ -41,6 +41,14 @@ struct Color {
 
 constexpr float kDegToRad = 0.017453292f;
 
+// `v` truncated toward zero into [lo, hi]; NaN gives lo. The clamp comes
+// before the conversion, in floating point, so no value makes it overflow.
+inline int TruncClamped(double v, int lo, int hi) {
+  if (!(v > lo)) return lo;
+  if (!(v < hi)) return hi;
+  return static_cast<int>(v);
+}
+
 inline Vec2 RotateDeg(Vec2 v, float deg) {
   float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
   return {v.x * c - v.y * s, v.x * s + v.y * c};

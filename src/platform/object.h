@@ -37,6 +37,14 @@ struct ObjRef {
   bool operator==(const ObjRef&) const = default;
 };
 
+// A routine started on an object, named the same way: reads as stopped once
+// the routine has ended or been stopped.
+struct RoutineHandle {
+  uint32_t slot = 0;
+  uint32_t gen = 0;  // 0: no routine
+  explicit operator bool() const { return gen != 0; }
+};
+
 // A reference to a component of type T on some object; reads as null once the
 // object is gone. The component pointer is cached per reference.
 template <class T>
@@ -102,6 +110,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool listed_ = false;   // in the world's list of active behaviours
+  uint32_t listPlace_ = 0;  // where in it, while listed
   uint64_t order_ = 0;    // activation order: frame handlers run in it
 };
 
@@ -133,7 +142,9 @@ class GameObject {
   void Translate(Vec3 delta);
   Vec2 lossyScale() const;
   GameObject* parent() const { return parent_.get(); }
+  // Null: a root. Under itself or one of its own descendants: refused and logged.
   void SetParent(GameObject* p);
+  // Handles of removed children may linger here: they read as missing.
   const std::vector<ObjRef>& children() const { return children_; }
   GameObject* FindChild(std::string_view name) const;
 
@@ -190,6 +201,9 @@ class GameObject {
   SoundSource* sound_ = nullptr;
   class Animator* animator_ = nullptr;
   class SpriteAnimation* spriteAnimation_ = nullptr;
+  // Seldom used, so kept after what every frame reads.
+  int animatedSlot_ = -1;   // place in the world's list of animated objects
+  std::vector<RoutineHandle> routines_;  // started on it (some may have ended)
 };
 
 GameObject* Resolve(ObjRef r);

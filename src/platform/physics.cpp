@@ -74,9 +74,10 @@ PhysicsState& P() {
 }
 
 constexpr float kInvCell = 1.0f / kCell;
-// Truncation is floor here: values below the grid are clamped first.
-int CellX(float x) { return std::min(static_cast<int>(std::max(x - kGridMinX, 0.f) * kInvCell), kGridW - 1); }
-int CellY(float y) { return std::min(static_cast<int>(std::max(y - kGridMinY, 0.f) * kInvCell), kGridH - 1); }
+// Truncation is floor here: values below the grid are clamped first. Far
+// outside it (or NaN) a shape falls in an edge cell.
+int CellX(float x) { return TruncClamped((x - kGridMinX) * kInvCell, 0, kGridW - 1); }
+int CellY(float y) { return TruncClamped((y - kGridMinY) * kInvCell, 0, kGridH - 1); }
 
 bool MakeShape(GameObject* o, Collider* c, Shape& s) {
   Vec3 p = o->position();
@@ -132,13 +133,14 @@ bool BoxBox(const Shape& a, const Shape& b) {
   for (Vec2 ax : axes) {
     float ra = a.h.x * std::fabs(Dot(a.u, ax)) + a.h.y * std::fabs(Dot(a.v, ax));
     float rb = b.h.x * std::fabs(Dot(b.u, ax)) + b.h.y * std::fabs(Dot(b.v, ax));
-    if (std::fabs(Dot(d, ax)) > ra + rb) return false;
+    if (!(std::fabs(Dot(d, ax)) <= ra + rb)) return false;  // NaN: apart
   }
   return true;
 }
 
+// Written so that a NaN anywhere reads as apart.
 bool Overlap(const Shape& a, const Shape& b) {
-  if (a.maxx < b.minx || b.maxx < a.minx || a.maxy < b.miny || b.maxy < a.miny) return false;
+  if (!(a.maxx >= b.minx && b.maxx >= a.minx && a.maxy >= b.miny && b.maxy >= a.miny)) return false;
   if (a.circle && b.circle) {
     Vec2 d = a.c - b.c;
     float r = a.r + b.r;
@@ -228,16 +230,29 @@ bool Live(GameObject* o) {
   return !(r.index < off.size() && off[r.index].gen == r.gen && off[r.index].step == P().step);
 }
 
+// One side hears of a contact: its behaviours in turn, until one of them
+// takes it out of play. By index: a handler may add behaviours to it (rare).
 void Deliver(GameObject* to, GameObject* other, bool begin) {
-  // By index: a handler may add behaviours to the object (rare).
   const auto& bs = to->behaviours();
-  for (size_t i = 0; i < bs.size(); ++i) {
+  for (size_t i = 0; i < bs.size() && Live(to); ++i) {
     Behaviour* b = bs[i];
-    if (!Live(to) || !Live(other)) return;
     if (!b->enabled) continue;
     if (begin) b->OnTriggerEnter2D(*other->collider());
     else b->OnTriggerExit2D(*other->collider());
   }
+}
+
+// Both sides of a contact, the first (lower slot) first. A side that left play
+// earlier in this step hears nothing more in it, and neither side hears of a
+// contact with it. The second side still hears when the first took itself out
+// of play in its own handler (a bullet that switches itself off on a hit does
+// not hide the hit), but not when the first took the second out.
+void DeliverPair(const Pair& p, bool begin) {
+  GameObject* a = p.a.get();
+  GameObject* b = p.b.get();
+  if (!Live(a) || !Live(b)) return;
+  Deliver(a, b, begin);
+  if (Live(b)) Deliver(b, a, begin);
 }
 
 }  // namespace
@@ -336,21 +351,8 @@ void PhysicsStep(float dt) {
   std::vector<Pair> begins = ps.events;
   std::swap(ps.current, ps.next);
 
-  for (const Pair& p : ends) {
-    GameObject* a = p.a.get();
-    GameObject* b = p.b.get();
-    if (Live(a) && Live(b)) {
-      Deliver(a, b, false);
-      if (Live(a) && Live(b)) Deliver(b, a, false);
-    }
-  }
-  for (const Pair& p : begins) {
-    GameObject* a = p.a.get();
-    GameObject* b = p.b.get();
-    if (!Live(a) || !Live(b)) continue;  // made inactive earlier in this step
-    Deliver(a, b, true);
-    if (Live(a) && Live(b)) Deliver(b, a, true);
-  }
+  for (const Pair& p : ends) DeliverPair(p, false);
+  for (const Pair& p : begins) DeliverPair(p, true);
 }
 
 }  // namespace sv

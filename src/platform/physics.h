@@ -1,4 +1,9 @@
 // Kinematic bodies and trigger colliders (rotated boxes and circles).
+//
+// Contacts begin and end in the physics step and are told to both objects.
+// An object taken out of play during a step hears nothing more in it, and no
+// contact with it is told; but when the first side of a contact takes itself
+// out in its handler, the second side still hears of that contact.
 #pragma once
 #include <string_view>
 #include "platform/object.h"

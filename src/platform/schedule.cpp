@@ -1,5 +1,7 @@
 // Delayed calls by method name, timed routines and delayed removals: all
 // come due in scaled time, in due-time order.
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/world_internal.h"
@@ -22,84 +24,90 @@ void Behaviour::Invoke(std::string_view method, float delay) {
   w.due.push(d);
 }
 
-RoutineHandle StartRoutine(Behaviour& owner, Routine r) {
+RoutineHandle StartRoutine(Routine r) {
   auto h = r.Release();
   if (!h) return {};
   auto& w = W();
-  if (!owner.gameObject().activeInHierarchy()) {  // a routine never runs on an inactive object
+  // A routine runs on its own behaviour's object only, and never while that
+  // is inactive: so it can never outlive the behaviour it runs in.
+  GameObject* owner = h.promise().object.get();
+  if (!owner || !owner->activeInHierarchy()) {
     h.destroy();
     return {};
   }
-  uint32_t idx;
-  if (!w.freeRoutines.empty()) {
-    idx = w.freeRoutines.back();
-    w.freeRoutines.pop_back();
-  } else {
-    idx = static_cast<uint32_t>(w.routines.size());
-    w.routines.emplace_back();
-  }
-  RoutineSlot& s = w.routines[idx];
+  uint32_t idx = w.routines.Acquire();
+  auto& s = w.routines[idx];
   s.h = h;
-  s.owner = owner.objectRef();
-  s.live = true;
-  s.stopAfterStep = false;
+  s.owner = owner->ref();
   h.promise().slot = idx;
   RoutineHandle handle{idx, s.gen};
-  World::ResumeRoutine(idx, s.gen);
+  // The object's own list, so stopping its routines never walks the others.
+  auto& its = World::RoutinesOf(owner);
+  std::erase_if(its, [](RoutineHandle r) { return !RoutineRunning(r); });
+  its.push_back(handle);
+  World::ResumeRoutine(idx, handle.gen);
   return handle;
+}
+
+RoutineHandle StartRoutine(Behaviour& owner, Routine r) {
+  Behaviour* its = r.behaviour();
+  if (its && its != &owner) {
+    Log::Line("StartRoutine: a routine of \"" + its->gameObject().name + "\" cannot run on \"" +
+              owner.gameObject().name + "\"");
+    return {};
+  }
+  return StartRoutine(std::move(r));
 }
 
 namespace {
 void FreeRoutine(uint32_t idx) {
   auto& w = W();
-  RoutineSlot& s = w.routines[idx];
-  if (s.h) s.h.destroy();
-  s.h = {};
-  s.live = false;
-  s.running = false;
-  if (++s.gen == 0) s.gen = 1;
-  w.freeRoutines.push_back(idx);
+  auto h = w.routines[idx].h;
+  w.routines.Release(idx);  // first: the frame's destructors may start routines
+  if (h) h.destroy();
 }
 }  // namespace
 
 void World::ResumeRoutine(uint32_t idx, uint32_t gen) {
   auto& w = W();
-  if (idx >= w.routines.size()) return;
-  if (w.routines[idx].gen != gen || !w.routines[idx].live) return;
+  RoutineSlot* r = w.routines.Find(idx, gen);
+  if (!r) return;
   // A routine never outlives its object's time in play: it would run on a
   // behaviour that is gone.
-  GameObject* owner = w.routines[idx].owner.get();
+  GameObject* owner = r->owner.get();
   if (!owner || !owner->activeInHierarchy()) {
     FreeRoutine(idx);
     return;
   }
-  auto h = w.routines[idx].h;
-  w.routines[idx].running = true;
-  h.resume();  // may grow w.routines: index again afterwards
-  RoutineSlot& s = w.routines[idx];
-  s.running = false;
-  if (h.done() || s.stopAfterStep) FreeRoutine(idx);
+  auto h = r->h;
+  r->running = true;
+  h.resume();  // may start routines and so move the slots: find it again
+  r = w.routines.Find(idx, gen);
+  if (!r) return;
+  r->running = false;
+  if (h.done() || r->stopAfterStep) FreeRoutine(idx);
+}
+
+void World::StopRoutinesOf(GameObject* o) {
+  auto list = std::move(RoutinesOf(o));
+  RoutinesOf(o).clear();
+  for (RoutineHandle h : list) StopRoutine(h);
 }
 
 void StopRoutine(RoutineHandle h) {
-  auto& w = W();
-  if (!h || h.slot >= w.routines.size()) return;
-  RoutineSlot& s = w.routines[h.slot];
-  if (!s.live || s.gen != h.gen) return;
-  if (s.running) { s.stopAfterStep = true; return; }  // stopped from inside itself
+  RoutineSlot* s = W().routines.Find(h.slot, h.gen);
+  if (!s) return;
+  if (s->running) { s->stopAfterStep = true; return; }  // stopped from inside itself
   FreeRoutine(h.slot);
 }
 
-bool RoutineRunning(RoutineHandle h) {
-  auto& w = W();
-  return h && h.slot < w.routines.size() && w.routines[h.slot].live && w.routines[h.slot].gen == h.gen;
-}
+bool RoutineRunning(RoutineHandle h) { return W().routines.Find(h.slot, h.gen) != nullptr; }
 
 void Wait::await_suspend(co::coroutine_handle<Routine::promise_type> h) const {
   auto& w = W();
   uint32_t idx = h.promise().slot;
   Due d{Due::Resume, w.time + (seconds > 0 ? seconds : 0), w.seq++, {}, nullptr, nullptr, idx,
-        idx < w.routines.size() ? w.routines[idx].gen : 0};
+        idx < w.routines.size() ? w.routines[idx].gen : 0u};
   w.due.push(d);
 }
 

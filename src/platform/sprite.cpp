@@ -1,6 +1,7 @@
 // The picture registry and the reader of our text sprite files.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/log.h"
+#include "platform/name_table.h"
 #include "platform/sprite.h"
 #include "platform/sprite_file.h"
 
@@ -15,8 +17,8 @@ namespace sv {
 
 namespace {
 struct SpriteTable {
-  std::vector<SpriteImage> images;
-  std::unordered_map<std::string, SpriteId> ids;
+  NameTable names;
+  std::vector<SpriteImage> images;  // by id
   std::unordered_set<std::string> reportedMissing;
 };
 SpriteTable& T() {
@@ -159,20 +161,16 @@ SpriteFileResult ParseSpriteFile(std::string_view text, std::string_view fileNam
 namespace Sprites {
 SpriteId Find(std::string_view name) {
   auto& t = T();
+  if (SpriteId id = t.names.Find(name); id != NameTable::kNone) return id;
   std::string n(name);
-  if (auto it = t.ids.find(n); it != t.ids.end()) return it->second;
   if (t.reportedMissing.insert(n).second) Log::Line("No picture named \"" + n + "\"");
   return kNoSprite;
 }
 SpriteId Add(SpriteImage img) {
   auto& t = T();
-  if (auto it = t.ids.find(img.name); it != t.ids.end()) {
-    t.images[it->second] = std::move(img);
-    return it->second;
-  }
-  SpriteId id = static_cast<SpriteId>(t.images.size());
-  t.ids[img.name] = id;
-  t.images.push_back(std::move(img));
+  SpriteId id = t.names.Add(img.name);
+  if (static_cast<size_t>(id) < t.images.size()) t.images[id] = std::move(img);
+  else t.images.push_back(std::move(img));
   return id;
 }
 const SpriteImage* Get(SpriteId id) {
@@ -209,7 +207,7 @@ void SpriteAnimation::Advance(float dt) {
   if (frames.empty() || !gameObject().sprite()) return;
   time += dt;
   int n = static_cast<int>(frames.size());
-  int i = static_cast<int>(time * fps);
+  int i = TruncClamped(time * fps, 0, INT_MAX);  // a rate far too high, or NaN, is no UB
   i = loop ? i % n : std::min(i, n - 1);
   gameObject().sprite()->sprite = frames[std::max(i, 0)];
 }

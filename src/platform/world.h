@@ -5,6 +5,7 @@
 // requested scene change -> the backend draws.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "platform/math.h"
@@ -15,8 +16,21 @@ namespace sv {
 class GameObject;
 
 namespace Engine {
-// Forgets every object, call, routine, scene and setting: a fresh world.
+// A fresh world, for tests and benchmarks: every object, delayed call,
+// routine and scene is forgotten, the clock starts again at time scale 1, the
+// physics pair filter and input (touches, keys, pads) are cleared, and the services go back to
+// their start: an empty memory store (a reset world never writes where the
+// earlier one saved), the default advert provider with no pending events, an
+// empty log buffer, the random generator seeded with kResetSeed, and the
+// recording audio device with nothing recorded.
+// Kept: the program's data, loaded once a run and never changed by a world:
+// component kinds, templates, pictures, clip names and tags. Scenes are not
+// kept: a builder may hold on to the world it was made for.
+// Left as the host set them: where the log goes, the screen's size and the
+// vibration handler (what a backend or the command line chose); the count of
+// vibrations runs for the whole program.
 void Reset();
+constexpr uint64_t kResetSeed = 1;
 // Loads the named first scene now (builds it and runs its start handlers).
 void Boot(const std::string& firstScene);
 void Frame(float unscaledDt);

@@ -11,12 +11,19 @@
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/slot_table.h"
 
 namespace sv {
 
-struct Slot {
+struct ObjectSlot {
   std::unique_ptr<GameObject> obj;
-  uint32_t gen = 1;
+};
+
+struct RoutineSlot {
+  co::coroutine_handle<Routine::promise_type> h;
+  ObjRef owner;
+  bool running = false;
+  bool stopAfterStep = false;
 };
 
 // Something that comes due at a scaled time: a delayed call, a routine's
@@ -32,27 +39,20 @@ struct Due {
   bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
 };
 
-struct RoutineSlot {
-  co::coroutine_handle<Routine::promise_type> h;
-  uint32_t gen = 1;
-  ObjRef owner;
-  bool live = false;
-  bool running = false;
-  bool stopAfterStep = false;
-};
-
 struct WorldState {
-  std::vector<Slot> slots;
-  std::vector<uint32_t> freeSlots;
+  SlotTable<ObjectSlot> slots;
   // Behaviours of active objects in the order they were activated. An entry
-  // whose order no longer matches its behaviour's is a hole, swept out later.
+  // whose behaviour stopped is a hole (null), swept out once holes are many.
   struct Entry { Behaviour* b; uint64_t order; };
   std::vector<Entry> active;
   std::vector<Entry> activeFrame;  // the frame's snapshot of `active`
   size_t holes = 0;
-  std::vector<Behaviour*> toStart;      // active, not yet started
+  // Active, not yet started. The handle reads as missing once the
+  // behaviour's object is removed.
+  struct PendingStart { Behaviour* b; ObjRef obj; };
+  std::vector<PendingStart> toStart;
   uint64_t behaviourSeq = 0;
-  // Objects with parts the engine advances itself.
+  // Objects with parts the engine advances itself, in no particular order.
   std::vector<GameObject*> bodies, colliders;  // active ones only
   std::vector<GameObject*> animated;
   std::vector<ObjRef> createdDuringBuild;  // awoken once the scene is built
@@ -66,8 +66,7 @@ struct WorldState {
 
   std::priority_queue<Due, std::vector<Due>, std::greater<Due>> due;
   uint64_t seq = 0;
-  std::vector<RoutineSlot> routines;
-  std::vector<uint32_t> freeRoutines;
+  SlotTable<RoutineSlot> routines;
 
   std::vector<ObjRef> removeAtFrameEnd;
 
@@ -90,7 +89,7 @@ class World {
   static void RemoveNow(GameObject* o);
   static void AwakeBuilt();
   static void StartPending();
-  static void StopRoutinesOf(const GameObject* o);
+  static void StopRoutinesOf(GameObject* o);
   static void RunDue();
   static void ResumeRoutine(uint32_t slot, uint32_t gen);
   static void ChangeScene();
@@ -101,11 +100,24 @@ class World {
   static bool Current(const WorldState::Entry& e) { return e.b->listed_ && e.b->order_ == e.order; }
   static bool& Removing(GameObject* o) { return o->removing_; }
   static void List(Behaviour* b);
+  static void Unlist(Behaviour* b);
   // Recomputes activity in the hierarchy below `o`, keeping the active lists.
   static void UpdateHierarchy(GameObject* o);
   static void Track(GameObject* o);
-  static void Unlist(Behaviour* b);
+  static void AddChild(GameObject* parent, ObjRef child);
+  // Puts `o` in `list` or takes it out, as `want` says; `place` is the member
+  // that holds its index there. Taking out moves the last member into the gap.
+  static void Keep(std::vector<GameObject*>& list, int GameObject::*place, GameObject* o, bool want);
+  static std::vector<RoutineHandle>& RoutinesOf(GameObject* o) { return o->routines_; }
 };
+
+// What a handle names, as ObjRef::get says, for the engine's own hot paths
+// (transforms, activity): inlined there, and roots cost no look-up.
+inline GameObject* Follow(ObjRef r) {
+  if (r.gen == 0) return nullptr;
+  auto* s = W().slots.Find(r.index, r.gen);
+  return s && s->obj && !World::Removing(s->obj.get()) ? s->obj.get() : nullptr;
+}
 
 // Per-frame services implemented in their own files.
 void InputBeginFrame();

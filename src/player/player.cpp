@@ -21,10 +21,10 @@ void Player::Load(const sv::Props& p, sv::Loader& l) {
   l.Comp(manager, p, "manager");
   l.Comp(objectManager, p, "objectManager");
   l.Objs(followers, p, "followers");
-  explosion = p.Has("explosion") ? p.Template("explosion") : sv::kNoTemplate;
+  explosion = p.Template("explosion", explosion);
   l.Obj(enemyStation, p, "enemyStation");
   l.Obj(boomEffect, p, "boomEffect");
-  sprites = p.SpriteList("sprites");
+  sprites = p.SpriteList("sprites", sprites);
   l.Comp(healthBarFill, p, "healthBarFill");
 }
 

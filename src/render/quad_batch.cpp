@@ -7,7 +7,8 @@ namespace sv::render {
 
 uint32_t PackColor(Color c) {
   auto byte = [](float v) {
-    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    float c = v > 0 ? std::min(v, 1.0f) : 0.0f;  // NaN reads as 0
+    return static_cast<uint32_t>(std::lround(c * 255.0f));
   };
   return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
 }

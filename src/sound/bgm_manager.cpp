@@ -8,7 +8,7 @@
 
 sv::Ref<BgmManager> BgmManager::instance;
 
-void BgmManager::Load(const sv::Props& p, sv::Loader&) { bgms = p.ClipList("bgms"); }
+void BgmManager::Load(const sv::Props& p, sv::Loader&) { bgms = p.ClipList("bgms", bgms); }
 
 void BgmManager::Awake() {
   if (!instance) instance = sv::Ref<BgmManager>(this);

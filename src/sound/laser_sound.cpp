@@ -7,7 +7,7 @@ namespace {
 bool SoundOn() { return GlobalData::instance && GlobalData::instance->flagSoundOn; }
 }  // namespace
 
-void LaserSound::Load(const sv::Props& p, sv::Loader&) { LaserAttackSound = p.Clip("LaserAttackSound"); }
+void LaserSound::Load(const sv::Props& p, sv::Loader&) { LaserAttackSound = p.Clip("LaserAttackSound", LaserAttackSound); }
 
 void LaserSound::Awake() { LaserSource = gameObject().sound(); }
 

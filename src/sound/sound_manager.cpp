@@ -7,12 +7,12 @@
 sv::Ref<SoundManager> SoundManager::instance;
 
 void SoundManager::Load(const sv::Props& p, sv::Loader&) {
-  Explosion = p.Clip("Explosion");
-  Shoot = p.Clip("Shoot");
-  GetItem = p.Clip("GetItem");
-  StartSound = p.Clip("StartSound");
-  GoodItem = p.Clip("GoodItem");
-  Warning = p.Clip("Warning");
+  Explosion = p.Clip("Explosion", Explosion);
+  Shoot = p.Clip("Shoot", Shoot);
+  GetItem = p.Clip("GetItem", GetItem);
+  StartSound = p.Clip("StartSound", StartSound);
+  GoodItem = p.Clip("GoodItem", GoodItem);
+  Warning = p.Clip("Warning", Warning);
 }
 
 void SoundManager::Awake() {

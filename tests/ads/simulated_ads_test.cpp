@@ -53,6 +53,10 @@ class SimulatedAds : public ::testing::Test {
  protected:
   void SetUp() override {
     harness_ = std::make_unique<Harness>();
+    StartGame();
+  }
+  // A one-button game scene under the simulated service, as a backend starts it.
+  void StartGame() {
     sv::Components::Register<GameWatcher>("GameWatcher");
     sv::SceneManager::Register("Game", [] {
       sv::Loader l;
@@ -397,8 +401,9 @@ TEST_F(SimulatedAds, TheCardOutlivesASceneChange) {
   EXPECT_EQ(sv::Time::timeScale(), 1);
 }
 
-// If the world is cleared under the card (a fresh game), the service lets go
-// of the game: no input held back, and the advert reports closed.
+// If the world is cleared under the card (a fresh game), nothing of the old
+// advert holds the game: no input held back, no reward paid, and the next
+// advert of the fresh game shows as usual.
 TEST_F(SimulatedAds, AWorldClearedUnderTheCardLetsGoOfTheGame) {
   auto ad = Rewarded();
   RunSeconds(1.1f);
@@ -406,10 +411,9 @@ TEST_F(SimulatedAds, AWorldClearedUnderTheCardLetsGoOfTheGame) {
   Step();
   ASSERT_TRUE(sv::Input::modal());
   sv::Engine::Reset();
-  sv::Engine::Boot("Game");
+  StartGame();
   Step();
   EXPECT_FALSE(sv::Input::modal());
-  EXPECT_EQ(counts.closed, 1);
   EXPECT_EQ(counts.earned, 0);
   ad.reset();
   auto next = Rewarded();

@@ -7,6 +7,7 @@
 //                            of several steps compared pair by pair, then both
 //                            timed back to back
 //   BM_HeadlessFirstMinute   frames per second over the play scene's first minute
+//   BM_RemoveObjects/N       removing 100 objects from a world of N active ones
 //
 // "synthetic" scenes are built straight through the engine API (templates,
 // instantiation and the pair filter), "game" scenes are the real play scene
@@ -816,5 +817,44 @@ void BM_HeadlessFirstMinute(benchmark::State& state) {
   sv::Engine::Reset();
 }
 BENCHMARK(BM_HeadlessFirstMinute)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- 5. Removing a few objects from a busy world ----
+
+// Counts its frames, so each object has a frame handler in the active list.
+class BenchTicker : public sv::Behaviour {
+ public:
+  int frames = 0;
+  void Update() override { ++frames; }
+};
+
+// A world of N active objects (a behaviour and a frame animation each, like
+// an explosion); timed: removing 100 more of the same kind at once. The cost
+// should not grow with N.
+void BM_RemoveObjects(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  constexpr int kRemoved = 100;
+  FreshEngine(1);
+  sv::Components::Register<BenchTicker>("BenchTicker");
+  sv::SceneManager::Register("BenchEmpty", [] {});
+  sv::Engine::Boot("BenchEmpty");
+  sv::Templates::Add("BenchTicking", nlohmann::json{{"name", "BenchTicking"},
+                                                    {"frames", {{"names", nlohmann::json::array()}, {"fps", 12}}},
+                                                    {"components", {{"BenchTicker", nlohmann::json::object()}}}});
+  sv::TemplateId t = sv::Templates::Find("BenchTicking");
+  for (int i = 0; i < n; ++i) sv::Instantiate(t, {0, 0, 0});
+  sv::Engine::Frame(kStep);
+  std::vector<sv::GameObject*> gone(kRemoved);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (auto& o : gone) o = sv::Instantiate(t, {0, 0, 0});
+    sv::Engine::Frame(kStep);  // they start and run a frame like the others
+    state.ResumeTiming();
+    for (sv::GameObject* o : gone) sv::World::RemoveNow(o);
+  }
+  state.counters["objects"] = static_cast<double>(sv::Engine::objectCount());
+  state.counters["removed_per_iteration"] = kRemoved;
+  sv::Engine::Reset();
+}
+BENCHMARK(BM_RemoveObjects)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

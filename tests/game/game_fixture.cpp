@@ -48,6 +48,7 @@ ResourceCopy::~ResourceCopy() {
 }
 
 void GameTest::BootFrom(const std::string& resourcesRoot, uint64_t seed) {
+  harness_.reset();  // the old world goes first: its reset must not undo the new one's seed and store
   harness_ = std::make_unique<Harness>(seed);
   sv::Resources::SetRoot(resourcesRoot);
   harness_->Boot("GameScene");
@@ -56,6 +57,7 @@ void GameTest::BootFrom(const std::string& resourcesRoot, uint64_t seed) {
 }
 
 void GameTest::Boot(sv::StoreData store, uint64_t seed, const std::map<std::string, std::string>* scripts) {
+  harness_.reset();  // the old world goes first: its reset must not undo the new one's seed and store
   harness_ = std::make_unique<Harness>(seed, std::move(store));
   if (scripts) {
     folder_ = std::make_unique<ScriptFolder>(*scripts);

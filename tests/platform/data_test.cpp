@@ -80,6 +80,21 @@ TEST_F(DataTest, DescriptionsBasedOnATemplatePatchIt) {
   EXPECT_FLOAT_EQ(f->GetComponent<Boss>()->speed, 4);
 }
 
+TEST_F(DataTest, TemplatesSharingABaseMayHoldCopiesOfEachOther) {
+  Templates::Add("Ship", json{{"name", "Ship"}, {"tag", "Enemy"}});
+  Templates::Add("Escort", json{{"template", "Ship"}, {"name", "Escort"}});
+  Templates::Add("Carrier", json{{"template", "Ship"},
+                                 {"name", "Carrier"},
+                                 {"children", {{{"template", "Escort"}}, {{"template", "Escort"}}}}});
+  Log::ClearBuffer();
+  GameObject* c = Instantiate(Templates::Find("Carrier"), {0, 0, 0});
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->children().size(), 2u);
+  EXPECT_EQ(c->children()[1]->name, "Escort");
+  EXPECT_TRUE(c->children()[1]->CompareTag("Enemy"));
+  EXPECT_TRUE(Log::Buffer().empty()) << Log::Buffer()[0];
+}
+
 TEST_F(DataTest, UnknownNamesAreLoggedOnce) {
   EXPECT_EQ(Templates::Find("Nope"), kNoTemplate);
   EXPECT_EQ(Templates::Find("Nope"), kNoTemplate);

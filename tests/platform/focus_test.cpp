@@ -8,6 +8,7 @@
 
 #include "platform/data.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/probe.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -137,6 +138,8 @@ TEST_F(Focus, AMenuThatAppearsShowsItsFirstControlOnlyToKeyPlayers) {
   GameObject* frame = FrameShown();
   ASSERT_TRUE(frame) << "the frame is drawn round the focused control";
   EXPECT_EQ(frame->parent(), FindObject("Top"));
+  for (const char* complaint : {"unknown key", "should be", "No picture named", "unknown component", "No template"})
+    EXPECT_FALSE(Log::Contains(complaint)) << "the frame's template reads cleanly: " << complaint;
   Tap(Control::Down);
   EXPECT_EQ(FrameShown()->parent(), FindObject("Bottom")) << "and follows the focus";
   Tap(Control::Confirm);

@@ -307,6 +307,100 @@ TEST_F(Objects, RoutinesStartedWhileAnObjectIsRemovedGoWithIt) {
 }
 
 
+// Writes its number into one list on every frame.
+struct Ticker : Behaviour {
+  static inline std::vector<int> ticks;
+  static inline std::vector<int> starts;
+  int n = 0;
+  void Start() override { starts.push_back(n); }
+  void Update() override { ticks.push_back(n); }
+};
+
+TEST_F(Objects, RemovalLeavesTheOthersInTheirOrderAndNothingOfTheRemovedRuns) {
+  Components::Register<Ticker>("Ticker");
+  Ticker::ticks.clear();
+  Ticker::starts.clear();
+  SceneManager::Register("S", [] {});
+  Engine::Boot("S");
+  // Animated, so they are in every list the engine keeps.
+  Templates::Add("T", nlohmann::json{{"name", "t"}, {"frames", {{"names", nlohmann::json::array()}, {"fps", 12}}},
+                                     {"components", {{"Ticker", nlohmann::json::object()}}}});
+  GameObject* parent = MakeProbe("parent");
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 600; ++i) {  // enough holes for the lists to be swept
+    GameObject* o = Instantiate(Templates::Find("T"), {0, 0, 0});
+    o->GetComponent<Ticker>()->n = i;
+    if (i % 100 == 0) o->SetParent(parent);
+    made.push_back(o);
+  }
+  // One more waits to start, switched off, and goes before it ever does.
+  GameObject* waiting = Instantiate(Templates::Find("T"), {0, 0, 0});
+  waiting->GetComponent<Ticker>()->n = -1;
+  waiting->GetComponent<Ticker>()->enabled = false;
+  Engine::Frame(1 / 60.f);
+  // Every other one goes; of the rest every third is switched off and on
+  // again, which sends it to the end of the order.
+  for (int i = 0; i < 600; i += 2) Destroy(made[i]);
+  for (int i = 1; i < 600; i += 6) {
+    made[i]->SetActive(false);
+    made[i]->SetActive(true);
+  }
+  Destroy(waiting);
+  Engine::Frame(1 / 60.f);
+  Ticker::ticks.clear();
+  Engine::Frame(1 / 60.f);
+  std::vector<int> want;
+  for (int i = 1; i < 600; i += 2)
+    if (i % 6 != 1) want.push_back(i);
+  for (int i = 1; i < 600; i += 6) want.push_back(i);
+  EXPECT_EQ(Ticker::ticks, want);
+  EXPECT_EQ(Ticker::starts.size(), 600u);
+  EXPECT_EQ(std::count(Ticker::starts.begin(), Ticker::starts.end(), -1), 0);
+  EXPECT_EQ(parent->FindChild("t"), nullptr) << "its children were all even ones";
+  for (ObjRef k : parent->children()) EXPECT_FALSE(k.get());
+  // New children find their place beside the handles of the removed ones.
+  for (int i = 0; i < 50; ++i) Instantiate(Templates::Find("T"), {0, 0, 0})->SetParent(parent);
+  int live = 0;
+  for (ObjRef k : parent->children()) live += k.get() != nullptr;
+  EXPECT_EQ(live, 50);
+}
+
+TEST_F(Objects, SetParentRefusesToPutAnObjectUnderItselfOrBelowItself) {
+  GameObject *p = nullptr, *c = nullptr, *g = nullptr;  // p > c > g
+  SceneManager::Register("S", [&] {
+    p = MakeProbe("p");
+    c = MakeProbe("c");
+    g = MakeProbe("g");
+    c->SetParent(p);
+    g->SetParent(c);
+  });
+  Engine::Boot("S");
+  struct Case {
+    const char* what;
+    GameObject*& moved;
+    GameObject*& under;
+  } cases[] = {{"under itself", p, p},
+               {"under its own child", p, c},
+               {"under its own grandchild", p, g},
+               {"a child under itself", c, c},
+               {"a child under its own child", c, g}};
+  for (auto& k : cases) {
+    Log::ClearBuffer();
+    Events().clear();
+    k.moved->SetParent(k.under);
+    EXPECT_EQ(Log::Count("cannot be put under"), 1) << k.what;
+    EXPECT_EQ(p->parent(), nullptr) << k.what;
+    EXPECT_EQ(c->parent(), p) << k.what;
+    EXPECT_EQ(g->parent(), c) << k.what;
+    EXPECT_EQ(p->children(), std::vector<ObjRef>{c->ref()}) << k.what;
+    EXPECT_EQ(c->children(), std::vector<ObjRef>{g->ref()}) << k.what;
+    EXPECT_TRUE(g->activeInHierarchy()) << k.what;
+    EXPECT_TRUE(Events().empty()) << k.what << ": nothing was switched off or on";
+  }
+  Engine::Frame(1 / 60.f);
+  EXPECT_EQ(g->GetComponent<Probe>()->updates, 1);
+}
+
 TEST_F(Objects, MovingUnderAParentThatIsOffSwitchesTheObjectOffAndBack) {
   GameObject *off = nullptr, *a = nullptr;
   SceneManager::Register("S", [&] {

@@ -117,28 +117,82 @@ TEST_F(PhysicsTest, PairsOutsideTheFilterNeverMeet) {
   EXPECT_TRUE(a2->GetComponent<Probe>()->contacts.empty());
 }
 
-// A handler that switches its object off: later contacts of the same step skip it.
-struct Vanisher : Behaviour {
-  int hits = 0;
-  void OnTriggerEnter2D(Collider&) override {
-    ++hits;
-    gameObject().SetActive(false);
+// Writes every contact it hears into one list of events ("X+Y": X heard Y
+// begin, "X-Y": end), then does what its data says to itself or the other side.
+struct Reactor : Behaviour {
+  std::string id, act;
+  bool onExit = false;
+  void Load(const Props& p, Loader&) override {
+    id = p.Str("id");
+    act = p.Str("act");
+    onExit = p.Bool("onExit");
+  }
+  void OnTriggerEnter2D(Collider& c) override { Hear("+", c, !onExit); }
+  void OnTriggerExit2D(Collider& c) override { Hear("-", c, onExit); }
+  void Hear(const char* sign, Collider& c, bool acts) {
+    svtest::Events().push_back(id + sign + c.gameObject().name);
+    if (!acts) return;
+    if (act == "self off") {
+      gameObject().SetActive(false);
+    } else if (act == "self off and on") {  // back to its pool and straight out again
+      gameObject().SetActive(false);
+      gameObject().SetActive(true);
+    } else if (act == "other off") {
+      c.gameObject().SetActive(false);
+    }
   }
 };
 
-TEST_F(PhysicsTest, ObjectMadeInactiveInAStepGetsNoFurtherContactsInIt) {
-  Components::Register<Vanisher>("Vanisher");
+TEST_F(PhysicsTest, ContactRuleWhenAHandlerSwitchesASideOff) {
+  Components::Register<Reactor>("Reactor");
+  Components::Register<Reactor>("Reactor2");  // a second behaviour on the same object
   Physics::SetPairFilter("Ship", "Hit");
-  json ship = {{"name", "ship"}, {"tag", "Ship"}, {"collider", {{"box", {1, 1}}}},
-               {"components", {{"Vanisher", json::object()}}}};
-  Templates::Add("ship", ship);
-  GameObject* s = Instantiate(Templates::Find("ship"), {0, 0, 0});
-  GameObject* h1 = Make("h1", "Hit", {{"circle", 0.3}}, {0.1f, 0, 0});
-  GameObject* h2 = Make("h2", "Hit", {{"circle", 0.3}}, {-0.1f, 0, 0});
-  Step();
-  EXPECT_EQ(s->GetComponent<Vanisher>()->hits, 1);
-  int seen = static_cast<int>(h1->GetComponent<Probe>()->contacts.size() + h2->GetComponent<Probe>()->contacts.size());
-  EXPECT_EQ(seen, 0) << "the ship vanished in its own handler before the hit was told";
+  struct Obj {
+    std::string name, tag, act;
+    bool onExit = false, second = false;
+  };
+  // Objects are made in the order given: the earlier one is the first side
+  // of each of its contacts. All of them overlap at the start.
+  struct Case {
+    const char* what;
+    std::vector<Obj> objects;
+    bool ends;  // the events when the hits move away, not when they arrive
+    std::vector<std::string> want;
+  } cases[] = {
+      {"the first side switches itself off: the second still hears, its later contacts go",
+       {{"X", "Ship", "self off"}, {"Y", "Hit"}, {"Z", "Hit"}}, false, {"X+Y", "Y+X"}},
+      {"the first side leaves and comes back in the same step: the same",
+       {{"X", "Ship", "self off and on"}, {"Y", "Hit"}, {"Z", "Hit"}}, false, {"X+Y", "Y+X"}},
+      {"the first side switches the second off: the second hears nothing more",
+       {{"X", "Ship", "other off"}, {"Y", "Hit"}, {"Z", "Hit"}}, false, {"X+Y", "X+Z"}},
+      {"the second side switches itself off: its later contacts go",
+       {{"P", "Hit"}, {"R", "Ship", "self off"}, {"Q", "Hit"}}, false, {"P+R", "R+P"}},
+      {"the side's other behaviours hear nothing once it is off",
+       {{"X", "Ship", "self off", false, true}, {"Y", "Hit"}, {"Z", "Hit"}}, false, {"X+Y", "Y+X"}},
+      {"the same for the end of a contact",
+       {{"X", "Ship", "self off", true}, {"Y", "Hit"}, {"Z", "Hit"}}, true, {"X-Y", "Y-X"}},
+  };
+  for (auto& c : cases) {
+    std::vector<GameObject*> made;
+    for (auto& o : c.objects) {
+      json comps = {{"Reactor", {{"id", o.name}, {"act", o.act}, {"onExit", o.onExit}}}};
+      if (o.second) comps["Reactor2"] = {{"id", o.name + "2"}};
+      Templates::Add(o.name, json{{"name", o.name}, {"tag", o.tag}, {"collider", {{"circle", 0.5}}},
+                                  {"components", comps}});
+      made.push_back(Instantiate(Templates::Find(o.name), {0, 0, 0}));
+    }
+    svtest::Events().clear();
+    Step();
+    if (c.ends) {
+      svtest::Events().clear();
+      for (GameObject* o : made)
+        if (o->tag == InternTag("Hit")) o->localPosition = {4, 0, 0};
+      Step();
+    }
+    EXPECT_EQ(svtest::Events(), c.want) << c.what;
+    // Out of play but kept, so the next case's objects take fresh slots in order.
+    for (GameObject* o : made) o->SetActive(false);
+  }
 }
 
 TEST_F(PhysicsTest, ManyMovingBulletsAgainstFewTargetsFindEveryHit) {
@@ -180,7 +234,8 @@ TEST_F(PhysicsTest, ObjectSwitchedOffAndOnAgainInAStepGetsNoFurtherContactsInIt)
   Step();
   EXPECT_EQ(s->GetComponent<Recycler>()->hits, 1);
   int seen = static_cast<int>(h1->GetComponent<Probe>()->contacts.size() + h2->GetComponent<Probe>()->contacts.size());
-  EXPECT_EQ(seen, 0) << "the shot left play in this step; coming back in it does not bring its contacts back";
+  EXPECT_EQ(seen, 1) << "the first hit is told; the shot left play in this step, and coming back in it "
+                       "does not bring its other contacts back";
   Step();
   EXPECT_GE(s->GetComponent<Recycler>()->hits, 2) << "back in play, it touches anew in the next step";
 }

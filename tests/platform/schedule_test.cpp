@@ -144,4 +144,83 @@ TEST_F(Schedule, RoutineMayStopItself) {
   EXPECT_FALSE(RoutineRunning(c->h));
 }
 
+
+// Two objects, each with a counter: a routine is its own behaviour's, whoever
+// is named when it starts.
+class Routines : public Schedule {
+ protected:
+  Counter* mine = nullptr;
+  Counter* theirs = nullptr;
+  GameObject* q = nullptr;
+  void SetUp() override {
+    Schedule::SetUp();
+    mine = probe->gameObject().AddComponent<Counter>();
+    Templates::Add("Q", svtest::ProbeDesc("q"));
+    q = Instantiate(Templates::Find("Q"), {0, 0, 0});
+    theirs = q->AddComponent<Counter>();
+  }
+};
+
+TEST_F(Routines, NamingAnotherOwnerIsRefused) {
+  RoutineHandle h = StartRoutine(*mine, theirs->Count(0.1f));
+  EXPECT_FALSE(RoutineRunning(h));
+  EXPECT_EQ(theirs->steps, 0) << "not even its first step";
+  EXPECT_EQ(Log::Count("StartRoutine"), 1);
+  Destroy(q);
+  Frames(30);  // it would write into the removed counter
+  EXPECT_EQ(mine->steps, 0);
+}
+
+TEST_F(Routines, RunOnTheirOwnObjectOnly) {
+  struct Case {
+    const char* what;
+    bool offMine, offTheirs, removeTheirs;
+    bool running;
+  } cases[] = {{"the other object switched off", false, true, false, true},
+               {"the other object removed", false, false, true, true},
+               {"its own object switched off", true, false, false, false}};
+  for (auto c : cases) {
+    SetUp();
+    RoutineHandle h = StartRoutine(mine->Count(0.1f));
+    ASSERT_TRUE(RoutineRunning(h)) << c.what;
+    if (c.offMine) probe->gameObject().SetActive(false);
+    if (c.offTheirs) q->SetActive(false);
+    if (c.removeTheirs) Destroy(q);
+    Frames(30);
+    EXPECT_EQ(RoutineRunning(h), c.running) << c.what;
+    EXPECT_EQ(mine->steps, c.running ? 6 : 1) << c.what;
+    TearDown();
+  }
+}
+
+TEST_F(Routines, MadeBeforeItsObjectWasRemovedAndStartedAfterIsRefused) {
+  Routine late = theirs->Count(0.1f);
+  Destroy(q);
+  Frames(1);
+  EXPECT_FALSE(RoutineRunning(StartRoutine(std::move(late))));
+}
+
+TEST_F(Schedule, SurvivorKeepsItsCallsAndRoutinesAcrossASceneChangeTheOthersLoseTheirs) {
+  GameObject& keeper = probe->gameObject();
+  keeper.DontDestroyOnLoad();
+  auto* kept = keeper.AddComponent<Counter>();
+  Templates::Add("Q", svtest::ProbeDesc("q"));
+  GameObject* q = Instantiate(Templates::Find("Q"), {0, 0, 0});
+  auto* lost = q->AddComponent<Counter>();
+  probe->Invoke("Ping", 0.5f);
+  q->GetComponent<Probe>()->Invoke("Ping", 0.5f);
+  RoutineHandle keptRoutine = StartRoutine(*kept, kept->Count(0.1f));
+  RoutineHandle lostRoutine = StartRoutine(*lost, lost->Count(0.1f));
+  SceneManager::Register("B", [] { MakeProbe("b"); });
+  SceneManager::LoadScene("B");
+  Frames(1);
+  ASSERT_EQ(SceneManager::activeScene(), "B");
+  EXPECT_FALSE(RoutineRunning(lostRoutine));
+  Frames(60);
+  EXPECT_TRUE(RoutineRunning(keptRoutine));
+  EXPECT_GE(kept->steps, 10) << "the routine went on waiting and stepping in the new scene";
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "p.Ping"), 1);
+  EXPECT_EQ(std::count(Events().begin(), Events().end(), "q.Ping"), 0);
+}
+
 }  // namespace

@@ -1,7 +1,5 @@
 #include "support/harness.h"
 
-#include "platform/ads.h"
-#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/data.h"
 #include "platform/log.h"
@@ -14,14 +12,11 @@ namespace svtest {
 
 void ResetEngine(uint64_t seed) {
   sv::Engine::Reset();
+  // What the host of a run chooses: where the log goes and the window's size
+  // (a reset leaves them as set), and the run's seed.
   sv::Log::SetSink(sv::Log::Sink::None);
-  sv::Log::ClearBuffer();
   sv::Random::Seed(seed);
   sv::Screen::SetSize(540, 960);
-  sv::Audio::SetDevice(nullptr);
-  sv::Audio::ClearRecord();
-  sv::Ads::SetProvider(nullptr);
-  sv::Store::SetMedium(sv::MakeMemoryStore());
 }
 
 void LoadGameData() {

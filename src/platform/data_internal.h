@@ -1,0 +1,76 @@
+// Shared by the engine's readers of scene data: what problems are told to,
+// the limits of a description, the text parser and the templates' table.
+// Game logic never includes this.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/props.h"
+
+namespace sv {
+
+// Beyond these a description is not a game's: it is refused with a log line.
+constexpr int kMaxJsonDepth = 256;       // nested lists and objects in a file
+constexpr int kMaxObjectDepth = 64;      // objects inside objects
+constexpr int kMaxTemplateDepth = 64;    // templates based on templates
+constexpr size_t kMaxBuildObjects = 10000;  // objects one scene file or one copy makes
+
+// Where the problems of one object's description go, and which of its keys
+// were read. `where` names the file and the object (asked only when there is
+// something to tell); a quiet report tells nothing (a template's further
+// copies: the first one told it all).
+class PropsReport {
+ public:
+  PropsReport(std::function<std::string()> where, bool quiet) : where_(std::move(where)), quiet_(quiet) {}
+  void Problem(const std::string& text) const;
+  bool quiet() const { return quiet_; }
+  void Seen(const nlohmann::json* node, const std::string& path);
+  void Read(const nlohmann::json* node, std::string_view key);
+  // Tells every key of the objects seen that nothing read, once; then forgets them.
+  void TellUnread();
+
+ private:
+  struct Node {
+    const nlohmann::json* node;
+    std::string path;
+    std::vector<std::string> read;
+  };
+  std::vector<Node> nodes_;
+  std::function<std::string()> where_;
+  bool quiet_;
+};
+
+// A number a float holds (finite, within its range).
+bool ReadFloat(const nlohmann::json& v, float& out);
+// The value as a log line shows it: a number or a short text as written,
+// anything bigger by its kind.
+std::string Shown(const nlohmann::json& v);
+// `path.key` in double quotes, or `key` alone when the path is empty.
+std::string KeyPath(const std::string& path, std::string_view key);
+
+// Parses scene data (comments allowed). Text that is not JSON, or nested
+// deeper than kMaxJsonDepth, is logged (naming `origin`) and gives nothing.
+std::optional<nlohmann::json> ParseDataText(std::string_view text, const std::string& origin);
+
+namespace TemplateTable {
+const nlohmann::json* Desc(TemplateId id);  // null for no template
+const std::string& Origin(TemplateId id);   // the file it came from, or a name for it
+// True the first time a copy of the template is made.
+bool FirstCopy(TemplateId id);
+// A description with "template" becomes the template's description patched
+// with the description's own keys. `chain` gets every template it is based
+// on; a chain that comes back to one of its own, or is too long, is cut.
+nlohmann::json Effective(const nlohmann::json& desc, std::vector<TemplateId>& chain, const PropsReport& report);
+}  // namespace TemplateTable
+
+namespace Components {
+// The registered behaviour of that name added to `o`; null when unknown.
+Behaviour* Add(const std::string& name, GameObject& o);
+}  // namespace Components
+
+}  // namespace sv

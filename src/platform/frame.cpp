@@ -1,0 +1,82 @@
+// The engine loop, one frame at a time, and what a report or benchmark may
+// ask of the world as a whole.
+#include <algorithm>
+
+#include "platform/ads.h"
+#include "platform/audio.h"
+#include "platform/time.h"
+#include "platform/world.h"
+#include "platform/world_internal.h"
+
+namespace sv {
+
+namespace Engine {
+
+void Boot(const std::string& firstScene) {
+  auto& w = W();
+  w.pendingScene = firstScene;
+  World::ChangeScene();
+}
+
+void Frame(float unscaledDt) {
+  auto& w = W();
+  if (unscaledDt < 0) unscaledDt = 0;
+  w.unscaledDt = unscaledDt;
+  float clamped = std::min(unscaledDt, Time::kMaxFrame);
+  w.dt = clamped * w.timeScale;
+  ++w.frame;
+
+  Ads::Pump(unscaledDt);
+  InputBeginFrame();
+  InputHandleUI();
+
+  // What came into play since the last frame starts before it can touch anything.
+  World::StartPending();
+  w.accumulator += w.dt;
+  while (w.accumulator >= Time::kFixedStep) {
+    w.accumulator -= Time::kFixedStep;
+    PhysicsStep(Time::kFixedStep);
+  }
+
+  World::StartPending();  // what a contact handler brought into play
+  // A snapshot: handlers switch objects on and off while it runs. What was
+  // switched off in this frame is skipped; what was switched on waits a frame.
+  // Nothing is removed while it runs, so its behaviours are all there.
+  w.activeFrame = w.active;
+  for (const WorldState::Entry& e : w.activeFrame) {
+    if (!e.b || !World::Current(e) || !e.b->enabled || !World::Started(e.b)) continue;
+    e.b->Update();
+  }
+  w.activeFrame.clear();
+  AnimatorsAdvance(w.dt);
+
+  w.time += w.dt;
+  World::RunDue();
+
+  auto removals = std::move(w.removeAtFrameEnd);
+  w.removeAtFrameEnd.clear();
+  for (ObjRef r : removals) World::RemoveNow(r.get());
+  Audio::device().Pump();
+
+  if (w.sceneRequested) World::ChangeScene();
+}
+
+size_t objectCount() {
+  size_t n = 0;
+  for (auto& s : W().slots)
+    if (s.obj && !s.obj->beingRemoved()) ++n;
+  return n;
+}
+
+std::vector<GameObject*> AllObjects() {
+  std::vector<GameObject*> out;
+  for (auto& s : W().slots)
+    if (s.obj && !s.obj->beingRemoved()) out.push_back(s.obj.get());
+  return out;
+}
+
+bool sceneRunning() { return W().running; }
+
+}  // namespace Engine
+
+}  // namespace sv

@@ -1,0 +1,231 @@
+// Objects coming into the world, into and out of play, and leaving it:
+// creation, components, the creation / activation / start handlers,
+// deactivation and removal.
+//
+// Every list the engine keeps of behaviours or objects gives up a member in
+// constant (amortized) time, so switching off or removing costs what is
+// switched off or removed, not what else is in play.
+#include <algorithm>
+
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/data.h"
+#include "platform/physics.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "platform/world_internal.h"
+
+namespace sv {
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  if (auto* b = dynamic_cast<Body*>(raw)) body_ = b;
+  if (auto* col = dynamic_cast<Collider*>(raw)) collider_ = col;
+  World::Track(this);
+  if (auto* a = dynamic_cast<Animator*>(raw)) animator_ = a;
+  if (auto* a = dynamic_cast<SpriteAnimation*>(raw)) spriteAnimation_ = a;
+  if (animator_ || spriteAnimation_) World::Keep(W().animated, &GameObject::animatedSlot_, this, true);
+  if (auto* s = dynamic_cast<SpriteDrawer*>(raw)) sprite_ = s;
+  if (auto* s = dynamic_cast<SoundSource*>(raw)) sound_ = s;
+  if (auto* cam = dynamic_cast<Camera*>(raw); cam && !W().mainCamera) W().mainCamera = Ref<Camera>(cam);
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) behaviours_.push_back(b);
+}
+
+GameObject* World::Create(std::string name, GameObject* parent, bool active) {
+  auto& w = W();
+  uint32_t idx = w.slots.Acquire();
+  auto& s = w.slots[idx];
+  s.obj = std::make_unique<GameObject>();
+  GameObject* o = s.obj.get();
+  o->name = std::move(name);
+  o->self_ = ObjRef{idx, s.gen};
+  o->active_ = active;
+  o->hier_ = active;
+  if (parent) {  // a new object has no handlers to tell yet
+    o->parent_ = parent->ref();
+    AddChild(parent, o->self_);
+    UpdateHierarchy(o);
+  }
+  return o;
+}
+
+// ---- The list of active behaviours -------------------------------------------
+
+bool World::ByOrder(const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; }
+
+// Frame handlers run in the order their objects were activated: a behaviour
+// is appended when it becomes active; when it stops, its entry becomes a
+// hole (found through its place in the list), swept out once holes are many.
+void World::List(Behaviour* b) {
+  auto& w = W();
+  if (!b->started_) w.toStart.push_back({b, b->objectRef()});
+  if (b->listed_) return;
+  b->listed_ = true;
+  b->order_ = ++w.behaviourSeq;
+  b->listPlace_ = static_cast<uint32_t>(w.active.size());
+  w.active.push_back({b, b->order_});
+}
+
+void World::Unlist(Behaviour* b) {
+  auto& w = W();
+  if (!b->listed_) return;
+  b->listed_ = false;
+  w.active[b->listPlace_].b = nullptr;
+  if (++w.holes > 256 && w.holes > w.active.size() / 2) {
+    std::erase_if(w.active, [](const WorldState::Entry& e) { return !e.b; });
+    for (uint32_t i = 0; i < w.active.size(); ++i) w.active[i].b->listPlace_ = i;
+    w.holes = 0;
+  }
+}
+
+// ---- Into and out of play ----------------------------------------------------
+
+namespace {
+template <class F>
+void ForSubtree(GameObject* o, F&& f) {
+  f(o);
+  auto kids = o->children();  // copy: handlers may reparent
+  for (auto k : kids)
+    if (auto* c = k.get()) ForSubtree(c, f);
+}
+
+// The root and the descendants that are switched on themselves, not going
+// below one that is switched off.
+template <class F>
+void ForActiveSubtree(GameObject* o, F&& f) {
+  f(o);
+  auto kids = o->children();
+  for (auto k : kids)
+    if (auto* c = k.get(); c && c->activeSelf()) ForActiveSubtree(c, f);
+}
+
+// A copy: handlers may add behaviours to the object they run on.
+std::vector<Behaviour*> BehavioursOf(GameObject* o) { return o->behaviours(); }
+
+// Creation (the first time), activation and listing for the frame loop.
+void Enable(GameObject* o) {
+  for (Behaviour* b : BehavioursOf(o)) {
+    if (!o->activeInHierarchy()) return;  // a handler switched it off again
+    // Listed: a handler that ran earlier in this pass activated it already.
+    if (World::Listed(b)) continue;
+    if (!World::Awoken(b)) {
+      World::Awoken(b) = true;
+      b->Awake();
+    }
+    if (!o->activeInHierarchy()) return;
+    if (World::Listed(b)) continue;
+    World::List(b);
+    b->OnEnable();
+  }
+}
+}  // namespace
+
+void World::Activated(GameObject* root) {
+  if (W().building) {  // the scene's awake sweep handles it, survivors included
+    ForSubtree(root, [](GameObject* o) { W().createdDuringBuild.push_back(o->ref()); });
+    return;
+  }
+  ForSubtree(root, [](GameObject* o) {
+    if (o->activeInHierarchy()) Enable(o);
+  });
+}
+
+void World::Deactivated(GameObject* root) {
+  // What was active below the root: descendants switched off themselves were
+  // inactive already and hear nothing.
+  ForActiveSubtree(root, [](GameObject* o) {
+    if (o->body()) o->body()->velocity = {0, 0};
+    if (o->collider()) PhysicsForget(o);  // back in play later, it touches anew
+    if (o->sound()) Audio::device().Stop(o->sound()->id());  // an inactive object is silent
+    World::StopRoutinesOf(o);
+    // Only what heard its activation hears its deactivation.
+    std::vector<Behaviour*> enabled;
+    for (Behaviour* b : BehavioursOf(o)) {
+      if (World::Listed(b)) enabled.push_back(b);
+      World::Unlist(b);
+    }
+    for (Behaviour* b : enabled) b->OnDisable();
+  });
+}
+
+// ---- Leaving the world -------------------------------------------------------
+
+void World::RemoveNow(GameObject* o) {
+  auto& w = W();
+  if (!o || o->removing_) return;
+  bool wasActive = o->activeInHierarchy();
+  std::vector<GameObject*> all;
+  ForSubtree(o, [&](GameObject* x) { all.push_back(x); });
+  for (GameObject* x : all) {
+    StopRoutinesOf(x);
+    for (Behaviour* b : BehavioursOf(x)) {
+      if (wasActive && x->activeInHierarchy() && b->listed_) b->OnDisable();
+      if (b->awoken_) b->OnDestroy();
+    }
+  }
+  // Routines the handlers above started on the departing objects go too.
+  for (GameObject* x : all) StopRoutinesOf(x);
+  // Unlisted everywhere in constant time. The parent's list of children and
+  // the pending starts keep handles that read as missing from now on;
+  // delayed calls and removals are dropped when they come due.
+  for (GameObject* x : all) {
+    x->removing_ = true;
+    PhysicsForget(x);
+    for (Behaviour* b : x->behaviours()) Unlist(b);
+    Track(x);
+    Keep(w.animated, &GameObject::animatedSlot_, x, false);
+  }
+  for (GameObject* x : all) w.slots.Release(x->ref().index);
+}
+
+void World::AwakeBuilt() {
+  auto& w = W();
+  w.building = false;
+  auto built = std::move(w.createdDuringBuild);
+  w.createdDuringBuild.clear();
+  for (ObjRef r : built) {
+    GameObject* o = r.get();
+    if (o && o->activeInHierarchy()) Enable(o);
+  }
+}
+
+void World::StartPending() {
+  auto& w = W();
+  // Starts in activation order; what a Start activates starts in the same pass.
+  // A behaviour switched off (enabled false) waits and starts once it is on.
+  std::vector<WorldState::PendingStart> waiting;
+  std::vector<Behaviour*> batch;
+  while (!w.toStart.empty()) {
+    batch.clear();
+    for (const auto& p : w.toStart)
+      if (p.obj.get()) batch.push_back(p.b);  // its object is still in the world
+    w.toStart.clear();
+    std::sort(batch.begin(), batch.end(), ByOrder);
+    batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+    for (Behaviour* b : batch) {
+      if (b->started_ || !b->listed_) continue;
+      if (!b->enabled) {
+        waiting.push_back({b, b->objectRef()});
+        continue;
+      }
+      b->started_ = true;
+      b->Start();
+    }
+  }
+  w.toStart = std::move(waiting);
+}
+
+void Destroy(GameObject* o, float delay) {
+  if (!o) return;
+  auto& w = W();
+  if (delay <= 0) {
+    w.removeAtFrameEnd.push_back(o->ref());
+    return;
+  }
+  Due d{Due::Remove, w.time + delay, w.seq++, o->ref()};
+  w.due.push(d);
+}
+
+}  // namespace sv
