@@ -1,9 +1,12 @@
-// Menus by keys and pads. The focus lives in the topmost menu: the pressable
-// controls on the highest layer that has any (under a modal layer, only the
-// modal's). Left and right step through them in focus order, wrapping; up
-// and down go to the next row of controls above or below, wrapping, to the
-// one nearest across. A menu that appears gets its first control; a key
-// pressed in that frame only shows the frame, so nothing is pressed unseen.
+// Menus by keys and pads. The focus lives in the topmost menu: a menu is the
+// pressable controls under one top-level object of the scene, and the topmost
+// is the one whose highest control lies on the highest layer (under a modal
+// layer, only what is on it or above counts). A control with controls inside
+// it (a veil that catches taps round its menu) is not one of its items. Left
+// and right step through the items in focus order, wrapping; up and down go
+// to the next row of items above or below, wrapping, to the one nearest
+// across. A menu that appears gets its first item; a key pressed in that
+// frame only shows the frame, so nothing is pressed unseen.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -55,24 +58,46 @@ void AssignRows(std::vector<Entry>& e) {
   }
 }
 
-// The topmost menu's controls in focus order.
+GameObject* TopLevel(GameObject* o) {
+  while (GameObject* p = o->parent()) o = p;
+  return o;
+}
+
+bool Inside(const GameObject* o, const GameObject* container) {
+  for (const GameObject* p = o->parent(); p; p = p->parent())
+    if (p == container) return true;
+  return false;
+}
+
+// The topmost menu's items in focus order.
 std::vector<Entry> Scope() {
   std::vector<Entry> all;
-  int top = INT_MIN;
+  std::vector<std::pair<GameObject*, int>> menus;  // top-level object, its highest item's layer
   for (GameObject* o : Engine::AllObjects()) {
     const UIRect* r = Pressable(*o);
     if (!r || !r->focusable || !r->shortcut.empty()) continue;
     all.push_back({o, r, r->center(), std::abs(r->size.y * o->lossyScale().y) * 0.5f});
-    top = std::max(top, r->layer);
+    GameObject* menu = TopLevel(o);
+    auto it = std::find_if(menus.begin(), menus.end(), [menu](const auto& m) { return m.first == menu; });
+    if (it == menus.end()) menus.push_back({menu, r->layer});
+    else it->second = std::max(it->second, r->layer);
   }
-  std::erase_if(all, [top](const Entry& x) { return x.rect->layer != top; });
-  AssignRows(all);
-  std::stable_sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
+  int top = INT_MIN;
+  for (const auto& m : menus) top = std::max(top, m.second);
+  std::erase_if(all, [&](const Entry& x) {
+    GameObject* menu = TopLevel(x.o);
+    return std::find(menus.begin(), menus.end(), std::pair{menu, top}) == menus.end();
+  });
+  std::vector<Entry> items;
+  for (const Entry& x : all)
+    if (std::none_of(all.begin(), all.end(), [&](const Entry& y) { return Inside(y.o, x.o); })) items.push_back(x);
+  AssignRows(items);
+  std::stable_sort(items.begin(), items.end(), [](const Entry& a, const Entry& b) {
     if (a.rect->focusOrder != b.rect->focusOrder) return a.rect->focusOrder < b.rect->focusOrder;
     if (a.row != b.row) return a.row < b.row;
     return a.centre.x < b.centre.x;
   });
-  return all;
+  return items;
 }
 
 // The control of the next row up (-1) or down (+1), wrapping, nearest across;

@@ -27,8 +27,8 @@ class UIRect : public Component {
   // Keys and pads, for a button or toggle on this rect. A menu's controls take
   // the focus in `focusOrder` (lower first), then by place: top to bottom, left
   // to right. `focusable` false keeps a control out of the menus' focus (a
-  // HUD button, a veil that only catches taps). A control with a `shortcut`
-  // ("bomb", "pause") is pressed by a key of its own and never takes the focus.
+  // HUD button). A control with a `shortcut` ("bomb", "pause") is pressed by a
+  // key of its own and never takes the focus.
   static constexpr int kByPlace = 1 << 30;
   int focusOrder = kByPlace;
   bool focusable = true;

@@ -119,6 +119,28 @@ TEST_F(Focus, MovesInOrderWrapsSkipsWhatCannotBePressedAndPressesTheFocused) {
   EXPECT_EQ(Focused(), "A") << "back in the menu below: its first control";
 }
 
+TEST_F(Focus, AMenuIsItsTopLevelObjectsControlsOnAnyLayerButNotTheVeilRoundThem) {
+  // As the end menu: a veil catching taps round the menu, an advert button
+  // drawn a layer above the others; and a lower menu beside it.
+  json veil = Button("Veil", {0, 0}, 30);
+  veil["rect"] = {540, 960};
+  veil["children"] = {Button("Advert", {0, 100}, 33), Button("Again", {0, -20}, 32), Button("Quit", {0, -120}, 32)};
+  Boot({veil, Button("Below", {0, 300}, 31),
+        {{"name", "pAdvert"}, {"components", {{"Probe", {{"id", "pAdvert"}}}}}},
+        {{"name", "pAgain"}, {"components", {{"Probe", {{"id", "pAgain"}}}}}},
+        {{"name", "pQuit"}, {"components", {{"Probe", {{"id", "pQuit"}}}}}}});
+  Tap(Control::Down);
+  std::vector<std::string> seen{Focused()};
+  for (int i = 0; i < 3; ++i) {
+    Tap(Control::Down);
+    seen.push_back(Focused());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Advert", "Again", "Quit", "Advert"}));
+  Tap(Control::Confirm);
+  EXPECT_EQ(Count("pAdvert.Ping"), 1);
+  EXPECT_EQ(Count("pVeil.Ping") + Count("pBelow.Ping"), 0);
+}
+
 TEST_F(Focus, AMenuThatAppearsShowsItsFirstControlOnlyToKeyPlayers) {
   json menu = {{"name", "Menu"}, {"active", false}, {"rect", {400, 400}}, {"layer", 5},
                {"children", {Button("Top", {0, 100}), Button("Bottom", {0, -100})}}};
