@@ -17,6 +17,7 @@
 #include "platform/focus_internal.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "platform/world_internal.h"
 
 namespace sv {
 
@@ -73,7 +74,7 @@ bool Inside(const GameObject* o, const GameObject* container) {
 std::vector<Entry> Scope() {
   std::vector<Entry> all;
   std::vector<std::pair<GameObject*, int>> menus;  // top-level object, its highest item's layer
-  for (GameObject* o : Engine::AllObjects()) {
+  for (GameObject* o : W().controls) {
     const UIRect* r = Pressable(*o);
     if (!r || !r->focusable || !r->shortcut.empty()) continue;
     all.push_back({o, r, r->center(), std::abs(r->size.y * o->lossyScale().y) * 0.5f});
@@ -144,13 +145,19 @@ void ShowFrame() {
 }  // namespace
 
 bool FocusStep(const MenuKeys& keys) {
-  std::vector<Entry> scope = Scope();
   FocusState& f = F();
-  if (scope.empty() || !keys.keys) {
-    // No menu, or a touch player: nobody sees a focus.
+  if (!keys.keys) {
+    // A touch player sees no focus, and has pressed no key nor stick that a
+    // menu could take: nothing to look for (most frames of most games).
     f.focused = {};
     ShowFrame();
-    return !scope.empty();
+    return false;
+  }
+  std::vector<Entry> scope = Scope();
+  if (scope.empty()) {
+    f.focused = {};
+    ShowFrame();
+    return false;
   }
   auto it = std::find_if(scope.begin(), scope.end(), [&](const Entry& e) { return e.o->ref() == f.focused; });
   if (it == scope.end()) {
@@ -171,7 +178,7 @@ bool FocusStep(const MenuKeys& keys) {
 void PressShortcut(std::string_view name) {
   GameObject* best = nullptr;
   int bestLayer = INT_MIN;
-  for (GameObject* o : Engine::AllObjects()) {
+  for (GameObject* o : W().controls) {
     const UIRect* r = Pressable(*o);
     if (r && r->shortcut == name && r->layer > bestLayer) {
       best = o;

@@ -24,6 +24,7 @@ struct MenuKeys {
 };
 // Moves or presses the focus in the topmost menu; true while a menu is up to
 // take the arrows (then they do not steer, and the bomb key presses the focus).
+// Only a player on keys or a pad has menus looked through, frame by frame.
 bool FocusStep(const MenuKeys& keys);
 // Presses the topmost pressable control marked with this shortcut, if any.
 void PressShortcut(std::string_view name);

@@ -224,7 +224,7 @@ bool ModalBackKey() { return M().on && I().backThisFrame; }
 }  // namespace Input
 
 UIRect* Pressable(GameObject& o) {
-  if (!o.activeInHierarchy()) return nullptr;
+  if (!o.activeInHierarchy() || o.beingRemoved()) return nullptr;
   auto* rect = o.GetComponent<UIRect>();
   if (!rect || rect->world) return nullptr;
   auto* button = o.GetComponent<UIButton>();
