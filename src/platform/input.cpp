@@ -1,6 +1,7 @@
 // Touch 0, the back key, keys and pads. Backends queue pointer events between
 // frames; at the start of each frame they become touch 0's phase for that
 // frame, and the keys and sticks held and pressed since become the frame's.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -204,6 +205,12 @@ void ControlDown(Control c) {
 }
 void ControlUp(Control c) {
   if (auto i = static_cast<size_t>(c); i < kControlCount) K().held[i] = false;
+}
+Vec2 StickAfterDeadZone(Vec2 raw) {
+  const float r = raw.Length();
+  if (!(r > kStickDeadZone)) return {};
+  const float t = std::min((r - kStickDeadZone) / (kStickFull - kStickDeadZone), 1.f);
+  return raw * (t / r);
 }
 void SetStick(Vec2 axis) {
   // Whatever a backend sends, the stick stays inside the unit circle.

@@ -46,6 +46,12 @@ void ControlDown(Control c);
 void ControlUp(Control c);
 // The pads' sticks together, after their dead zone: -1..1 each way, y up.
 void SetStick(Vec2 axis);
+// One stick's reading (-1..1 each way) after the dead zone, for the backends:
+// nothing while it rests inside the zone, then rising from 0 at its edge to 1
+// at full tilt, so there is no jump as the stick leaves it.
+Vec2 StickAfterDeadZone(Vec2 raw);
+constexpr float kStickDeadZone = 0.24f;  // of full tilt; pads at rest read up to about a fifth
+constexpr float kStickFull = 0.95f;      // worn sticks seldom reach 1
 
 // Something drawn over the whole game (an advert card) takes every tap: while
 // a modal layer is set, only controls on that UI layer or above are pressed,

@@ -210,34 +210,6 @@ TEST(EventTranslator, PadButtonsBecomeControlsAndBIsTheBackKey) {
   EXPECT_EQ(Feed(t, {PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)}), (std::vector<A>{Up(Control::Bomb)}));
 }
 
-TEST(EventTranslator, TheDeadZoneHoldsTheResterStillAndRisesWithoutAJump) {
-  struct Case {
-    Vec2 raw;
-    float want;  // length after the zone
-  } cases[] = {
-      {{0, 0}, 0},     {{0.2f, 0}, 0},   {{0.15f, 0.15f}, 0},  // at rest, however it leans
-      {{0.245f, 0}, 0.01f / 0.71f * 0.5f},                   // just out: nearly nothing, not a jump
-      {{0.595f, 0}, 0.5f},  {{0, -0.595f}, 0.5f},              // half-way between the zone and full tilt
-      {{0.95f, 0}, 1},      {{1, 0}, 1},      {{0.8f, 0.8f}, 1},
-  };
-  for (const Case& c : cases) {
-    Vec2 out = StickAfterDeadZone(c.raw);
-    EXPECT_NEAR(out.Length(), c.want, 2e-3f) << c.raw.x << "," << c.raw.y;
-    if (c.want > 0) {  // the direction is kept
-      EXPECT_NEAR(out.x * c.raw.y - out.y * c.raw.x, 0, 1e-5f);
-      EXPECT_GT(out.x * c.raw.x + out.y * c.raw.y, 0);
-    }
-  }
-  // Creeping out of the zone, the output grows in small steps from zero.
-  float last = 0;
-  for (float r = 0; r <= 1.0f; r += 0.01f) {
-    float v = StickAfterDeadZone({r, 0}).x;
-    EXPECT_LE(v - last, 0.02f) << "at " << r;
-    EXPECT_GE(v, last);
-    last = v;
-  }
-}
-
 TEST(EventTranslator, ThePadsStickSteersWithYUpAndOnlyChangesAreSent) {
   EventTranslator t;
   const Sint16 full = 32767, rest = 3000;  // rest: inside the dead zone

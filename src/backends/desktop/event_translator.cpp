@@ -40,13 +40,6 @@ constexpr int kHatCode = 1000;  // hat directions as codes of their own, apart f
 float AxisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.f, -1.f, 1.f); }
 }  // namespace
 
-Vec2 StickAfterDeadZone(Vec2 raw) {
-  const float r = raw.Length();
-  if (!(r > kStickDeadZone)) return {};
-  const float t = std::min((r - kStickDeadZone) / (kStickFull - kStickDeadZone), 1.f);
-  return raw * (t / r);
-}
-
 EventTranslator::EventTranslator()
     : isPad_([](SDL_JoystickID id) { return SDL_GameControllerFromInstanceID(id) != nullptr; }) {}
 
@@ -187,7 +180,7 @@ void EventTranslator::ReleaseAll(std::vector<DesktopAction>& out) {
 
 void EventTranslator::SendStick(std::vector<DesktopAction>& out) {
   Vec2 sum;
-  for (const auto& [pad, raw] : sticks_) sum += StickAfterDeadZone(raw);
+  for (const auto& [pad, raw] : sticks_) sum += Input::StickAfterDeadZone(raw);
   if (float len = sum.Length(); len > 1) sum = sum * (1 / len);
   if (sum == sent_) return;
   sent_ = sum;

@@ -9,8 +9,10 @@
 // bombs, Enter confirms, P pauses, Esc is the back key. A game pad's d-pad
 // and left stick steer, A bombs (or presses the focused button in a menu),
 // B is the back key, Start pauses; a pad SDL has no layout for still has its
-// hat, first stick and first two buttons. A control held by several keys or
-// pads goes down with the first and up with the last.
+// hat, first stick and first two buttons. Each pad's stick gets the engine's
+// dead zone (Input::StickAfterDeadZone) before the pads are added up. A
+// control held by several keys or pads goes down with the first and up with
+// the last.
 #pragma once
 #include <SDL.h>
 
@@ -33,13 +35,6 @@ struct DesktopAction {
   Control control = Control::Left;  // ControlDown, ControlUp
   bool operator==(const DesktopAction&) const = default;
 };
-
-// A stick's reading (-1..1 each way, y up) after its dead zone: nothing while
-// it rests inside it, then rising from 0 at its edge to 1 at full tilt, so
-// there is no jump as the stick leaves the zone.
-Vec2 StickAfterDeadZone(Vec2 raw);
-constexpr float kStickDeadZone = 0.24f;  // of full tilt; pads at rest read up to about a fifth
-constexpr float kStickFull = 0.95f;      // worn sticks seldom reach 1
 
 class EventTranslator {
  public:
