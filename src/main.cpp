@@ -9,6 +9,7 @@
 #include "platform/ads_config.h"
 #include "platform/ads_simulated.h"
 #include "platform/data.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/sprite.h"
@@ -35,7 +36,7 @@ void Boot(const CommandLine& o) {
   sv::Ads::SetProvider(o.ads == "none" ? sv::Ads::MakeNeverFillProvider()
                                        : sv::Ads::MakeSimulatedProvider(sv::Ads::config().simulated));
   RegisterGame();
-  BootGame("GameScene");
+  BootGame(o.scene);
 }
 
 }  // namespace
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     d.fullscreen = o.fullscreen;
     d.seconds = o.seconds;
     d.screenshot = o.screenshot;
+    // A player's terminal gets only what stops the game; --verbose shows the log.
+    if (!o.verbose) sv::Log::SetSink(sv::Log::Sink::None);
     return sv::RunDesktop(d, [&] { Boot(o); });
   }
 #else

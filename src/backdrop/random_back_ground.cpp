@@ -19,6 +19,7 @@ void RandomBackGround::Load(const sv::Props& p, sv::Loader&) {
   sprites = p.SpriteList("sprites", sprites);
   speed = p.Float("speed", speed);
   flagGameScene = p.Bool("flagGameScene", flagGameScene);
+  keepPixelSize = p.Bool("keepPixelSize", keepPixelSize);
 }
 
 void RandomBackGround::Awake() {
@@ -47,6 +48,7 @@ void RandomBackGround::GenerateRandomBG() {
     float s = sv::Random::Range(pl.s0, pl.s1);
     o.localScale = {s, s, s};
   }
+  if (keepPixelSize) o.localScale = {1, 1, 1};
 }
 
 void RandomBackGround::Update() {

@@ -13,6 +13,9 @@ class RandomBackGround : public sv::Behaviour {
   sv::SpriteDrawer* drawer = nullptr;
   float speed = 0;
   bool flagGameScene = false;
+  // The scale is drawn as always, but not applied: the pictures are drawn at
+  // the size they are shown, so their pixels stay the ships' pixels.
+  bool keepPixelSize = false;
 
   void Load(const sv::Props& p, sv::Loader& l) override;
   void Awake() override;

@@ -67,6 +67,7 @@ void GameManager::LoadSpawning(const sv::Props& p) {
   stageSpeedKind_ = speed.Str("kind");
   stageSpeed_ = StageCurve::FromData(speed);
   bossHealth_ = StageCurve::FromData(p.Child("bossHealth"));
+  stationHealth_ = StageCurve::FromData(p.Child("stationHealth"));
   std::vector<std::string> problems;
   random_ = RandomSpawnTables::FromData(p.Child("randomSpawn"), problems);
   fastSpawn_ = FastSpawnTable::FromData(p.Child("fastSpawn"), problems);
@@ -79,8 +80,8 @@ void GameManager::Awake() {
   // `enemyObjs` came with the scene data: spawn letter indices point into it.
 }
 
-// Each frame, in this order: the spawn clock, the death sequence, the
-// boss-defeat watchdog and the running power-up timers.
+// Each frame, in this order: the spawn clock, the back key, the death
+// sequence, the boss-defeat watchdog and the running power-up timers.
 void GameManager::Update() {
   // The spawn clock counts on while idle, so a later stage's first entry may
   // come due at once when the clock is armed.
@@ -89,6 +90,7 @@ void GameManager::Update() {
     curSpawnDelay = 0;
     SpawnEnemy();
   }
+  CheckESCButton();
   CheckPlayerDie();
   CheckBossDie();
   CheckReward();
@@ -104,6 +106,14 @@ Player* GameManager::PlayerShip() const {
 
 const sv::MethodTable* GameManager::Methods() const {
   static const sv::MethodTable t{
+      SV_METHOD(GameManager, MenuActive),     SV_METHOD(GameManager, GameContinue),
+      SV_METHOD(GameManager, GameExit),       SV_METHOD(GameManager, GameInfoInitial),
+      SV_METHOD(GameManager, LoadToggleConfigData), SV_METHOD(GameManager, GameConfig),
+      SV_METHOD(GameManager, DoBGMOn),        SV_METHOD(GameManager, DoBGMOff),
+      SV_METHOD(GameManager, DoSoundOn),      SV_METHOD(GameManager, DoSoundOff),
+      SV_METHOD(GameManager, DoVibrationOn),  SV_METHOD(GameManager, DoVibrationOff),
+      SV_METHOD(GameManager, ConfigOK),       SV_METHOD(GameManager, ConfigInit),
+      SV_METHOD(GameManager, InitYes),        SV_METHOD(GameManager, InitNo),
       SV_METHOD(GameManager, SpawnOK),        SV_METHOD(GameManager, StageStart),
       SV_METHOD(GameManager, StageEnd),       SV_METHOD(GameManager, StageEnd2),
       SV_METHOD(GameManager, PlayerGo),       SV_METHOD(GameManager, StageEndDo),

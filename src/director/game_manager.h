@@ -141,6 +141,25 @@ class GameManager : public sv::Behaviour {
   // The bomb button.
   void BoomTriggerButton();
 
+  // The pause menu, with the settings and reset menus under it.
+  void MenuActive();
+  void CheckESCButton();
+  void GameContinue();
+  void GameExit();
+  void GameInfoInitial();
+  void LoadToggleConfigData();
+  void GameConfig();
+  void DoBGMOn();
+  void DoBGMOff();
+  void DoSoundOn();
+  void DoSoundOff();
+  void DoVibrationOn();
+  void DoVibrationOff();
+  void ConfigOK();
+  void ConfigInit();
+  void InitYes();
+  void InitNo();
+
  // The letters of the spawn scripts, from the scene data.
   const SpawnLetters& spawnLetters() const { return letters_; }
 
@@ -163,6 +182,7 @@ class GameManager : public sv::Behaviour {
   void SetBanner(const char* word);
   void BringBack(Player& p);
   void LoadSpawning(const sv::Props& p);
+  bool CloseOpenMenu();
 
   // Scene data of enemy spawning.
   SpawnLetters letters_;
@@ -170,6 +190,7 @@ class GameManager : public sv::Behaviour {
   std::string stageSpeedKind_;             // the kind whose speed grows with the stage
   StageCurve stageSpeed_;
   StageCurve bossHealth_;
+  StageCurve stationHealth_;
   RandomSpawnTables random_;
   FastSpawnTable fastSpawn_;
 

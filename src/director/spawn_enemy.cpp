@@ -7,7 +7,9 @@
 #include "director/game_manager.h"
 #include "sound/sound_manager.h"
 #include "effects/camera_control.h"
+#include "enemies/center.h"
 #include "enemies/enemy.h"
+#include "enemies/station.h"
 #include "enemies/enemy_type.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -48,6 +50,14 @@ void GameManager::SpawnEnemy() {
     if (point && station) station->SetPosition(point->position());
     if (point && center) center->SetPosition(point->position());
     if (station) station->SetActive(true);
+    Station* s = station ? station->GetComponent<Station>() : nullptr;
+    Center* c = center ? center->GetComponent<Center>() : nullptr;
+    if (s && station->body()) station->body()->velocity = {0, -s->speed};
+    if (c && center->body()) center->body()->velocity = {0, -c->speed};
+    if (s) {
+      s->health = stationHealth_.At(stage);
+      s->healthAll = s->health;
+    }
     BossAlarm();
   } else {
     bool boss = letters_.IsBoss(index);

@@ -89,6 +89,9 @@ class Enemy : public sv::Behaviour {
   float startHealth_ = 0;
   float startSpeed_ = 0;
 
+  // The play scene's stage index (0 for the first stage).
+  int Stage() const;
+  int DrawSwaySpeed() const;
   void ShootAt(const char* kind, sv::Vec3 from);
   void LeavePlay();
   void DropItem();

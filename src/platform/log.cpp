@@ -14,15 +14,21 @@ std::vector<std::string>& Buf() {
 Sink gSink = Sink::Stderr;
 }  // namespace
 
-void Line(std::string_view text) {
+namespace {
+void Write(std::string_view text, Sink sink) {
   auto& b = Buf();
   if (b.size() >= kKeep) b.erase(b.begin(), b.begin() + kKeep / 2);  // bounded
   b.emplace_back(text);
-  if (gSink == Sink::None) return;
-  FILE* f = gSink == Sink::Stdout ? stdout : stderr;
+  if (sink == Sink::None) return;
+  FILE* f = sink == Sink::Stdout ? stdout : stderr;
   std::fwrite(text.data(), 1, text.size(), f);
   std::fputc('\n', f);
 }
+}  // namespace
+
+void Line(std::string_view text) { Write(text, gSink); }
+
+void Error(std::string_view text) { Write(text, gSink == Sink::None ? Sink::Stderr : gSink); }
 
 const std::vector<std::string>& Buffer() { return Buf(); }
 

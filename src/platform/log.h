@@ -6,6 +6,9 @@
 
 namespace sv::Log {
 void Line(std::string_view text);
+// A line about a failure that stops the program: like Line, but it reaches
+// standard error even when the log is kept off the terminal (Sink::None).
+void Error(std::string_view text);
 // Lines kept in memory (the most recent ones, bounded).
 const std::vector<std::string>& Buffer();
 bool Contains(std::string_view text);

@@ -6,13 +6,10 @@
 #include "director/game_manager.h"
 #include "effects/camera_control.h"
 #include "enemies/enemy.h"
+#include "enemies/station.h"
 #include "player/player.h"
 #include "pools/object_manager.h"
 #include "sound/sound_manager.h"
-#if __has_include("enemies/station.h")
-#include "enemies/station.h"
-#define STARVEIL_HAVE_STATION 1
-#endif
 
 namespace {
 
@@ -27,9 +24,7 @@ constexpr std::array<std::string_view, 4> kBulletKinds{"EnemyBulletA", "EnemyBul
 
 void HitStation(sv::GameObject* station) {
   if (!station || !station->activeSelf()) return;
-#ifdef STARVEIL_HAVE_STATION
   if (Station* s = station->GetComponent<Station>()) s->OnHit(kBombDamage);
-#endif
 }
 
 }  // namespace

@@ -10,11 +10,15 @@
 #include "scenes/effect_components.h"
 #include "scenes/end_scene.h"
 #include "scenes/game_scene.h"
+#include "scenes/screen_components.h"
+#include "scenes/title_scene.h"
 
 void RegisterGame() {
   RegisterComponents();
   RegisterEffectComponents();
   RegisterAdsComponents();
+  RegisterScreenComponents();
+  RegisterTitleScene();
   RegisterGameScene();
   RegisterEndScene();
 }

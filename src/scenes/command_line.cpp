@@ -19,6 +19,8 @@ const char* const kUsage =
     "  --screenshot PATH      save a PNG of the last frame before quitting (window)\n"
     "  --ads simulated|none   adverts: an in-game advert card (default) or none that ever fill\n"
     "  --ad-config FILE       advert identifiers and timings over resources/ads.json\n"
+    "  --scene NAME           start in Title (default), GameScene or EndScene\n"
+    "  --verbose              the window game prints its log on the terminal too\n"
     "  --help, --version\n";
 
 namespace {
@@ -81,8 +83,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
       o.report = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--seconds" || a == "--seed" || a == "--store" || a == "--resources" || a == "--width" ||
-               a == "--height" || a == "--screenshot" || a == "--ads" || a == "--ad-config") {
+               a == "--height" || a == "--screenshot" || a == "--ads" || a == "--ad-config" || a == "--scene") {
       auto v = value();
       if (!v) return bad(std::string(a) + " needs a value");
       if (a == "--seconds") {
@@ -104,6 +108,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
         if (*v != "simulated" && *v != "none")
           return bad("--ads must be \"simulated\" or \"none\", not " + Quoted(*v));
         o.ads = *v;
+      } else if (a == "--scene") {
+        if (*v != "Title" && *v != "GameScene" && *v != "EndScene")
+          return bad("--scene must be \"Title\", \"GameScene\" or \"EndScene\", not " + Quoted(*v));
+        o.scene = *v;
       } else if (v->empty()) {
         return bad(std::string(a) + (a == "--resources" ? " needs a folder" : a == "--ad-config" ? " needs a file" : " needs a path"));
       } else if (a == "--ad-config") {

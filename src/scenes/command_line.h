@@ -18,6 +18,8 @@ struct CommandLine {
   std::string screenshot;
   std::string ads = "simulated";  // "simulated" or "none"
   std::string adConfig;           // advert identifiers over resources/ads.json
+  std::string scene = "Title";    // the first scene: "Title", "GameScene" or "EndScene"
+  bool verbose = false;           // the window game prints its log lines too
 };
 
 enum class CommandLineResult { Run, Help, Version, Bad };

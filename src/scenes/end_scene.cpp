@@ -4,7 +4,6 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
-#include "scenes/game_over_screen.h"
 
 namespace {
 
@@ -15,7 +14,4 @@ void BuildEndScene() {
 
 }  // namespace
 
-void RegisterEndScene() {
-  sv::Components::Register<GameOverScreen>("GameOverScreen");
-  sv::SceneManager::Register("EndScene", BuildEndScene);
-}
+void RegisterEndScene() { sv::SceneManager::Register("EndScene", BuildEndScene); }

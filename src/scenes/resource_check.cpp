@@ -55,6 +55,9 @@ std::string MissingResources(const std::string& root) {
     missing.push_back("a readable play scene (scenes/game.json is not a scene)");
   if (!HasTemplates(root)) missing.push_back("the object templates templates/*.json");
   if (FilesOf(fs::path(root) / "sprites", ".spr").empty()) missing.push_back("the pictures sprites/*.spr");
+  // The game starts at the title and ends in the end scene: both must be there.
+  for (auto [file, what] : {std::pair{"scenes/title.json", "the title scene"}, std::pair{"scenes/end.json", "the end scene"}})
+    if (!HasScene(root, file)) missing.push_back(std::string(what) + " " + file);
   if (missing.empty()) return {};
   std::string message = where + " lacks ";
   for (size_t i = 0; i < missing.size(); ++i) {

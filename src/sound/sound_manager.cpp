@@ -13,6 +13,7 @@ void SoundManager::Load(const sv::Props& p, sv::Loader&) {
   StartSound = p.Clip("StartSound", StartSound);
   GoodItem = p.Clip("GoodItem", GoodItem);
   Warning = p.Clip("Warning", Warning);
+  Warning2 = p.Clip("Warning2", Warning2);
 }
 
 void SoundManager::Awake() {
@@ -28,7 +29,8 @@ void SoundManager::PlaySound(std::string_view audioName) {
   else if (audioName == "shoot") clip = Shoot;
   else if (audioName == "getitem") clip = GetItem;
   else if (audioName == "gooditem") clip = GoodItem;
-  else if (audioName == "warning" || audioName == "warning2") clip = Warning;
+  else if (audioName == "warning") clip = Warning;
+  else if (audioName == "warning2") clip = Warning2 != sv::kNoClip ? Warning2 : Warning;
   else return;  // not a cue of ours: nothing plays
   myAudio->PlayOneShot(clip);
   if (audioName == "warning") {

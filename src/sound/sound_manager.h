@@ -1,4 +1,5 @@
-// The play scene's sound effects by cue name; the boss warning sounds twice.
+// The play scene's sound effects by cue name; the boss warning sounds twice,
+// and a mine or kamikaze entering has a short cue of its own.
 #pragma once
 #include <string_view>
 
@@ -15,6 +16,9 @@ class SoundManager : public sv::Behaviour {
   sv::ClipId StartSound = sv::kNoClip;
   sv::ClipId GoodItem = sv::kNoClip;
   sv::ClipId Warning = sv::kNoClip;
+  // The short, quieter cue of a mine or kamikaze entering; the boss's
+  // warning when the scene gives none.
+  sv::ClipId Warning2 = sv::kNoClip;
   sv::SoundSource* myAudio = nullptr;
   bool flagRetrySound = false;
   int ctrRetrySound = 0;

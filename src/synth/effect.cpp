@@ -28,19 +28,51 @@ void CrossfadeLoop(std::vector<float>& mix, size_t fade) {
 }
 }  // namespace
 
-Pcm RenderEffect(const EffectDef& e) {
-  size_t frames = static_cast<size_t>(std::ceil(EffectSeconds(e) * kSampleRate));
-  std::vector<float> mix(frames, 0.0f);
-  for (const auto& l : e.layers) {
-    size_t start = static_cast<size_t>(std::lround(l.delay * kSampleRate));
-    RenderVoice(l, l.freq, LayerGate(l), 1.0f, mix, start, false);
+EffectRender::EffectRender(EffectDef e) : def_(std::move(e)) {
+  mix_.assign(static_cast<size_t>(std::ceil(EffectSeconds(def_) * kSampleRate)), 0.0f);
+}
+
+bool EffectRender::Step(size_t& budget) {
+  size_t work = 0;
+  while (!done_) {
+    if (!voice_) {
+      if (layer_ == def_.layers.size()) {
+        if (def_.loop) CrossfadeLoop(mix_, static_cast<size_t>(std::lround(def_.crossfade * kSampleRate)));
+        pcm_.channels = 1;
+        pcm_.loop = def_.loop;
+        pcm_.samples = ToInt16(mix_, def_.volume);
+        mix_ = {};
+        done_ = true;
+        break;
+      }
+      // Each layer is added over the mix from its delay on, cut off where the mix ends.
+      const VoiceParams& l = def_.layers[layer_];
+      at_ = static_cast<size_t>(std::lround(l.delay * kSampleRate));
+      if (at_ >= mix_.size() || l.freq <= 0) {
+        ++layer_;
+        continue;
+      }
+      voice_.emplace(l, l.freq, LayerGate(l), 1.0f, mix_.size() - at_);
+    }
+    if (work >= budget && work > 0) break;
+    const size_t n = std::min(voice_->left(), std::max<size_t>(budget - std::min(work, budget), 1));
+    voice_->Mix(mix_.data() + at_, n);
+    at_ += n;
+    work += n;
+    if (voice_->left() == 0) {
+      voice_.reset();
+      ++layer_;
+    }
   }
-  if (e.loop) CrossfadeLoop(mix, static_cast<size_t>(std::lround(e.crossfade * kSampleRate)));
-  Pcm pcm;
-  pcm.channels = 1;
-  pcm.loop = e.loop;
-  pcm.samples = ToInt16(mix, e.volume);
-  return pcm;
+  budget -= std::min(work, budget);
+  return done_;
+}
+
+Pcm RenderEffect(const EffectDef& e) {
+  EffectRender render(e);
+  for (size_t budget = SIZE_MAX; !render.Step(budget); budget = SIZE_MAX) {
+  }
+  return render.Take();
 }
 
 }  // namespace sv::synth

@@ -1,5 +1,6 @@
 // The filters of a voice: a resonant low-pass and a gentle high-pass.
 #pragma once
+#include <cstring>
 
 namespace sv::synth {
 
@@ -17,6 +18,10 @@ class LowPass {
     ic1_ = n1;
     ic2_ = n2;
     return y;
+  }
+  // Whether both would go on to give exactly the same output (same settings assumed).
+  bool SameState(const LowPass& o) const {
+    return std::memcmp(&ic1_, &o.ic1_, sizeof ic1_) == 0 && std::memcmp(&ic2_, &o.ic2_, sizeof ic2_) == 0;
   }
 
  private:

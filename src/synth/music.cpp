@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "synth/filters.h"
+#include "synth/echo_line.h"
 
 namespace sv::synth {
 
@@ -16,6 +16,20 @@ float LongestRelease(const TrackDef& t) {
     for (const auto& l : ins.layers) r = std::max(r, l.env.release);
   return r;
 }
+}  // namespace
+
+size_t TrackFrames(const TrackDef& t) {
+  if (t.totalSteps <= 0 || t.tempo <= 0 || t.stepsPerBeat <= 0) return 0;
+  size_t frames = static_cast<size_t>(std::llround(t.totalSteps * StepFrames(t)));
+  if (!t.loop) frames += static_cast<size_t>(std::ceil(LongestRelease(t) * kSampleRate));
+  return frames;
+}
+
+size_t EchoDelayFrames(const TrackDef& t) {
+  return static_cast<size_t>(std::llround(t.echo.steps * StepFrames(t)));
+}
+
+namespace {
 
 void RenderChannel(const TrackDef& t, const Channel& ch, float gain, std::vector<float>& out) {
   const Instrument& ins = t.instruments[ch.instrument];
@@ -32,18 +46,15 @@ void RenderChannel(const TrackDef& t, const Channel& ch, float gain, std::vector
 // repeats of the last bars are already sounding when the track starts over.
 void AddEcho(const TrackDef& t, const std::vector<float>& send, std::vector<float>& mix) {
   const size_t n = send.size();
-  const size_t delay = static_cast<size_t>(std::llround(t.echo.steps * StepFrames(t)));
+  const size_t delay = EchoDelayFrames(t);
   if (delay == 0 || delay >= n) return;
   std::vector<float> line(n, 0.0f);
-  LowPass tone;
-  tone.Set(t.echo.lowpass, 0, kSampleRate);
+  EchoLine echo(t);
   const int passes = t.loop ? 2 : 1;
   for (int pass = 0; pass < passes; ++pass) {
     for (size_t i = 0; i < n; ++i) {
       float back = i >= delay ? line[i - delay] : (t.loop ? line[n - delay + i] : 0.0f);
-      float v = send[i] + t.echo.feedback * tone.Process(back);
-      if (std::fabs(v) < 1e-20f) v = 0;  // no denormals in the long quiet tail
-      line[i] = v;
+      line[i] = echo.Next(send[i], back);
     }
   }
   for (size_t i = 0; i < n; ++i) {
@@ -59,8 +70,7 @@ Pcm RenderTrack(const TrackDef& t) {
   pcm.loop = t.loop;
   if (t.totalSteps <= 0 || t.tempo <= 0 || t.stepsPerBeat <= 0) return pcm;
 
-  size_t frames = static_cast<size_t>(std::llround(t.totalSteps * StepFrames(t)));
-  if (!t.loop) frames += static_cast<size_t>(std::ceil(LongestRelease(t) * kSampleRate));
+  const size_t frames = TrackFrames(t);
   std::vector<float> mix(frames, 0.0f);
   const bool echo = t.echo.volume > 0;
   std::vector<float> send(echo ? frames : 0, 0.0f);

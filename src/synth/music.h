@@ -47,6 +47,11 @@ struct TrackDef {
 };
 
 double StepFrames(const TrackDef& t);
+// Frames of the whole track: a loop is exactly its steps; a track that ends
+// goes on for its longest release.
+size_t TrackFrames(const TrackDef& t);
+// Frames the echo's repeats come after.
+size_t EchoDelayFrames(const TrackDef& t);
 // Mono 16-bit PCM at 44100 Hz. A looping track is exactly its steps long:
 // notes ringing past the end, and the echo, continue at the beginning.
 Pcm RenderTrack(const TrackDef& t);

@@ -18,12 +18,16 @@ float SoftLimit(float x) {
 }
 }  // namespace
 
-std::vector<int16_t> ToInt16(const std::vector<float>& mix, float gain) {
-  std::vector<int16_t> out(mix.size());
-  for (size_t i = 0; i < mix.size(); ++i) {
+void ToInt16(const float* mix, size_t n, float gain, int16_t* out) {
+  for (size_t i = 0; i < n; ++i) {
     float v = SoftLimit(mix[i] * gain) * 32767.0f;
     out[i] = static_cast<int16_t>(v + (v >= 0 ? 0.5f : -0.5f));  // rounded; |v| stays below 32767.5
   }
+}
+
+std::vector<int16_t> ToInt16(const std::vector<float>& mix, float gain) {
+  std::vector<int16_t> out(mix.size());
+  ToInt16(mix.data(), mix.size(), gain, out.data());
   return out;
 }
 

@@ -1,5 +1,6 @@
 // Rendered sound: 16-bit samples ready for the audio device.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,5 +21,6 @@ struct Pcm {
 // Float mix to 16 bits. Peaks past the knee are bent smoothly toward full
 // scale instead of clipping hard, so a loud mix stays free of crackle.
 std::vector<int16_t> ToInt16(const std::vector<float>& mix, float gain);
+void ToInt16(const float* mix, size_t n, float gain, int16_t* out);
 
 }  // namespace sv::synth

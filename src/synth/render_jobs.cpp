@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <atomic>
 
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include "synth/threads.h"
+
+#ifdef SV_SYNTH_THREADS
 #include <thread>
-#define SV_SYNTH_THREADS 1
 #endif
 
 namespace sv::synth {

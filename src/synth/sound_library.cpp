@@ -15,20 +15,19 @@
 namespace sv::synth {
 
 namespace {
-using RenderJob = std::function<Pcm()>;
-// Checks one entry and returns how to render it, or nothing (with errors).
-using ReadEntry = std::function<std::optional<RenderJob>(const nlohmann::json&, const std::string& where,
-                                                         std::vector<std::string>&)>;
+// Checks one entry and files its definition, or notes what is wrong.
+using ReadEntry = std::function<void(const nlohmann::json&, const std::string& name, const std::string& where,
+                                     std::vector<std::string>&, SoundDefs&)>;
 
-struct Pending {
-  std::vector<std::string> names;
-  std::vector<RenderJob> jobs;
-};
+bool Named(const SoundDefs& defs, const std::string& name) {
+  auto same = [&](const auto& entry) { return entry.first == name; };
+  return std::any_of(defs.effects.begin(), defs.effects.end(), same) ||
+         std::any_of(defs.tracks.begin(), defs.tracks.end(), same);
+}
 
-// Every entry is checked first, in file order, so the errors read in order;
-// the rendering waits until all files are read and then runs in parallel.
+// Every entry is checked in file order, so the errors read in order.
 void ReadFile(const std::string& text, const std::string& fileName, std::vector<std::string>& errors,
-              const ReadEntry& read, Pending& pending) {
+              const ReadEntry& read, SoundDefs& defs) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     errors.push_back(fileName + ": not valid JSON");
@@ -40,36 +39,41 @@ void ReadFile(const std::string& text, const std::string& fileName, std::vector<
   }
   for (const auto& [name, desc] : doc.items()) {
     std::string where = fileName + ": \"" + name + "\": ";
-    if (std::find(pending.names.begin(), pending.names.end(), name) != pending.names.end()) {
+    if (Named(defs, name)) {
       errors.push_back(where + "another clip already has this name");
       continue;
     }
-    if (auto job = read(desc, where, errors)) {
-      pending.names.push_back(name);
-      pending.jobs.push_back(std::move(*job));
-    }
+    read(desc, name, where, errors, defs);
   }
 }
 
-std::map<std::string, Pcm> RenderAll(const Pending& pending) {
-  std::vector<Pcm> pcm = RunRenderJobs(pending.jobs);
+void ReadEffectEntry(const nlohmann::json& j, const std::string& name, const std::string& where,
+                     std::vector<std::string>& e, SoundDefs& defs) {
+  if (auto def = ReadEffect(j, where, e)) defs.effects.emplace_back(name, std::move(*def));
+}
+
+void ReadTrackEntry(const nlohmann::json& j, const std::string& name, const std::string& where,
+                    std::vector<std::string>& e, SoundDefs& defs) {
+  if (auto def = ReadTrack(j, where, e)) defs.tracks.emplace_back(name, std::make_shared<TrackDef>(std::move(*def)));
+}
+
+// Renders every clip whole, side by side on the machine's cores.
+std::map<std::string, Pcm> RenderAll(const SoundDefs& defs) {
+  std::vector<std::string> names;
+  std::vector<std::function<Pcm()>> jobs;
+  // The longest renders start first.
+  for (const auto& [name, track] : defs.tracks) {
+    names.push_back(name);
+    jobs.push_back([t = track] { return RenderTrack(*t); });
+  }
+  for (const auto& [name, effect] : defs.effects) {
+    names.push_back(name);
+    jobs.push_back([e = &effect] { return RenderEffect(*e); });
+  }
+  std::vector<Pcm> pcm = RunRenderJobs(jobs);
   std::map<std::string, Pcm> clips;
-  for (size_t i = 0; i < pcm.size(); ++i) clips[pending.names[i]] = std::move(pcm[i]);
+  for (size_t i = 0; i < pcm.size(); ++i) clips[names[i]] = std::move(pcm[i]);
   return clips;
-}
-
-std::optional<RenderJob> ReadEffectJob(const nlohmann::json& j, const std::string& where,
-                                       std::vector<std::string>& e) {
-  auto def = ReadEffect(j, where, e);
-  if (!def) return std::nullopt;
-  return RenderJob([d = std::move(*def)] { return RenderEffect(d); });
-}
-
-std::optional<RenderJob> ReadTrackJob(const nlohmann::json& j, const std::string& where,
-                                      std::vector<std::string>& e) {
-  auto def = ReadTrack(j, where, e);
-  if (!def) return std::nullopt;
-  return RenderJob([d = std::move(*def)] { return RenderTrack(d); });
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -81,37 +85,40 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 }  // namespace
 
-std::map<std::string, Pcm> RenderEffects(const std::string& jsonText, const std::string& fileName,
-                                         std::vector<std::string>* errors) {
-  std::vector<std::string> local;
-  Pending pending;
-  ReadFile(jsonText, fileName, errors ? *errors : local, ReadEffectJob, pending);
-  return RenderAll(pending);
-}
-
-std::map<std::string, Pcm> RenderMusic(const std::string& jsonText, const std::string& fileName,
-                                       std::vector<std::string>* errors) {
-  std::vector<std::string> local;
-  Pending pending;
-  ReadFile(jsonText, fileName, errors ? *errors : local, ReadTrackJob, pending);
-  return RenderAll(pending);
-}
-
-std::map<std::string, Pcm> RenderSoundLibrary(const std::string& resourcesDir, std::vector<std::string>* errors) {
+SoundDefs ReadSoundLibrary(const std::string& resourcesDir, std::vector<std::string>* errors) {
   std::vector<std::string> local;
   std::vector<std::string>& out = errors ? *errors : local;
-  Pending pending;
-  // Music first: the longest renders start first.
-  const std::pair<const char*, ReadEntry> files[] = {{"music.json", ReadTrackJob}, {"effects.json", ReadEffectJob}};
+  SoundDefs defs;
+  const std::pair<const char*, ReadEntry> files[] = {{"music.json", ReadTrackEntry}, {"effects.json", ReadEffectEntry}};
   for (const auto& [file, read] : files) {
     auto text = ReadWholeFile(resourcesDir + "/sound/" + file);
     if (!text) {
       out.push_back(std::string(file) + ": cannot be read from " + resourcesDir + "/sound");
       continue;
     }
-    ReadFile(*text, file, out, read, pending);
+    ReadFile(*text, file, out, read, defs);
   }
-  return RenderAll(pending);
+  return defs;
+}
+
+std::map<std::string, Pcm> RenderEffects(const std::string& jsonText, const std::string& fileName,
+                                         std::vector<std::string>* errors) {
+  std::vector<std::string> local;
+  SoundDefs defs;
+  ReadFile(jsonText, fileName, errors ? *errors : local, ReadEffectEntry, defs);
+  return RenderAll(defs);
+}
+
+std::map<std::string, Pcm> RenderMusic(const std::string& jsonText, const std::string& fileName,
+                                       std::vector<std::string>* errors) {
+  std::vector<std::string> local;
+  SoundDefs defs;
+  ReadFile(jsonText, fileName, errors ? *errors : local, ReadTrackEntry, defs);
+  return RenderAll(defs);
+}
+
+std::map<std::string, Pcm> RenderSoundLibrary(const std::string& resourcesDir, std::vector<std::string>* errors) {
+  return RenderAll(ReadSoundLibrary(resourcesDir, errors));
 }
 
 }  // namespace sv::synth

@@ -3,85 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "synth/filters.h"
 #include "synth/pcm.h"
 
 namespace sv::synth {
 
 namespace {
-// Pitch, duty, filter sweeps and the envelope change slowly: they are
-// computed once per block and ramped across it, which keeps exp2, tan and
-// the envelope's branches out of the per-sample loop.
-constexpr size_t kBlock = 16;
-
-template <Shape S>
-void RenderShape(const VoiceParams& p, float freq, float gate, float gain, std::vector<float>& out,
-                 size_t start, bool wrap) {
-  const float rate = static_cast<float>(kSampleRate);
-  const float total = VoiceSeconds(p, gate);
-  size_t frames = static_cast<size_t>(std::ceil(total * rate));
-  if (!wrap) frames = start < out.size() ? std::min(frames, out.size() - start) : 0;
-  if (frames == 0) return;
-
-  Oscillator osc(p.seed);
-  LowPass lp;
-  HighPass hp;
-  const bool useLp = p.lowpass > 0;
-  const bool sweepLp = useLp && p.lowpassEnd > 0 && p.lowpassEnd != p.lowpass;
-  const bool useHp = p.highpass > 0;
-  if (useLp) lp.Set(p.lowpass, p.resonance, rate);
-  if (useHp) hp.Set(p.highpass, rate);
-
-  const float base = freq * std::exp2(p.transpose / 12);
-  const float slideTime = p.slide > 0 ? p.slide : total;
-  const float filterTime = p.filterTime > 0 ? p.filterTime : total;
-  const bool arp = !p.arp.empty() && p.arpRate > 0;
-  const bool pitchMoves = p.slideSemitones != 0 || arp || p.vibratoDepth > 0;
-  const float amp = gain * p.volume;
-
-  float* data = out.data();
-  const size_t size = out.size();
-  size_t idx = wrap ? start % size : start;
-  float level = p.env.Level(0, gate) * amp;
-  float step = base / rate;
-  for (size_t block = 0; block < frames; block += kBlock) {
-    const float t = static_cast<float>(block) / rate;
-    if (pitchMoves) {
-      float pt = p.repeat > 0 ? std::fmod(t, p.repeat) : t;
-      float semis = p.slideSemitones * std::min(pt / slideTime, 1.0f);
-      if (arp) semis += p.arp[static_cast<size_t>(pt * p.arpRate) % p.arp.size()];
-      if (p.vibratoDepth > 0) semis += p.vibratoDepth * SineCycle(t * p.vibratoRate);
-      step = base * std::exp2(semis / 12) / rate;
-    }
-    const float duty = p.duty + (p.dutyEnd - p.duty) * std::min(t / total, 1.0f);
-    if (sweepLp) {
-      float v = std::min(t / filterTime, 1.0f);
-      lp.Set(p.lowpass * std::pow(p.lowpassEnd / p.lowpass, v), p.resonance, rate);
-    }
-    const size_t n = std::min(kBlock, frames - block);
-    const float nextLevel = p.env.Level(static_cast<float>(block + n) / rate, gate) * amp;
-    const float dLevel = (nextLevel - level) / static_cast<float>(n);
-    // In stages, so each loop has one short dependency chain.
-    float buf[kBlock];
-    for (size_t i = 0; i < n; ++i) buf[i] = osc.Next<S>(step, duty);
-    if (useLp)
-      for (size_t i = 0; i < n; ++i) buf[i] = lp.Process(buf[i]);
-    if (useHp)
-      for (size_t i = 0; i < n; ++i) buf[i] = hp.Process(buf[i]);
-    if (idx + n <= size) {
-      float* dst = data + idx;
-      for (size_t i = 0; i < n; ++i) dst[i] += buf[i] * (level + dLevel * static_cast<float>(i));
-      idx += n;
-      if (idx == size) idx = 0;  // only reached when wrapping
-    } else {
-      for (size_t i = 0; i < n; ++i) {
-        data[idx] += buf[i] * (level + dLevel * static_cast<float>(i));
-        if (++idx == size) idx = 0;
-      }
-    }
-    level = nextLevel;
-  }
-}
+constexpr float kRate = static_cast<float>(kSampleRate);
 }  // namespace
 
 float VoiceSeconds(const VoiceParams& p, float gate) {
@@ -91,15 +18,97 @@ float VoiceSeconds(const VoiceParams& p, float gate) {
   return gate + e.release;
 }
 
+VoiceRender::VoiceRender(const VoiceParams& p, float freq, float gate, float gain, size_t maxFrames)
+    : p_(&p), gate_(gate), osc_(p.seed) {
+  total_ = VoiceSeconds(p, gate);
+  frames_ = freq > 0 ? std::min(static_cast<size_t>(std::ceil(total_ * kRate)), maxFrames) : 0;
+  useLp_ = p.lowpass > 0;
+  sweepLp_ = useLp_ && p.lowpassEnd > 0 && p.lowpassEnd != p.lowpass;
+  useHp_ = p.highpass > 0;
+  if (useLp_) lp_.Set(p.lowpass, p.resonance, kRate);
+  if (useHp_) hp_.Set(p.highpass, kRate);
+  base_ = freq * std::exp2(p.transpose / 12);
+  slideTime_ = p.slide > 0 ? p.slide : total_;
+  filterTime_ = p.filterTime > 0 ? p.filterTime : total_;
+  arp_ = !p.arp.empty() && p.arpRate > 0;
+  pitchMoves_ = p.slideSemitones != 0 || arp_ || p.vibratoDepth > 0;
+  amp_ = gain * p.volume;
+  level_ = p.env.Level(0, gate) * amp_;
+  step_ = base_ / kRate;
+  switch (p.shape) {
+    case Shape::Square: nextBlock_ = &VoiceRender::NextBlock<Shape::Square>; break;
+    case Shape::Saw: nextBlock_ = &VoiceRender::NextBlock<Shape::Saw>; break;
+    case Shape::Triangle: nextBlock_ = &VoiceRender::NextBlock<Shape::Triangle>; break;
+    case Shape::Sine: nextBlock_ = &VoiceRender::NextBlock<Shape::Sine>; break;
+    case Shape::Noise: nextBlock_ = &VoiceRender::NextBlock<Shape::Noise>; break;
+  }
+}
+
+// Specialised by shape: the oscillator runs once per sample of every voice.
+template <Shape S>
+void VoiceRender::NextBlock() {
+  const VoiceParams& p = *p_;
+  const float t = static_cast<float>(block_) / kRate;
+  if (pitchMoves_) {
+    float pt = p.repeat > 0 ? std::fmod(t, p.repeat) : t;
+    float semis = p.slideSemitones * std::min(pt / slideTime_, 1.0f);
+    if (arp_) semis += p.arp[static_cast<size_t>(pt * p.arpRate) % p.arp.size()];
+    if (p.vibratoDepth > 0) semis += p.vibratoDepth * SineCycle(t * p.vibratoRate);
+    step_ = base_ * std::exp2(semis / 12) / kRate;
+  }
+  const float duty = p.duty + (p.dutyEnd - p.duty) * std::min(t / total_, 1.0f);
+  if (sweepLp_) {
+    float v = std::min(t / filterTime_, 1.0f);
+    lp_.Set(p.lowpass * std::pow(p.lowpassEnd / p.lowpass, v), p.resonance, kRate);
+  }
+  const size_t n = std::min(kBlock, frames_ - block_);
+  nextLevel_ = p.env.Level(static_cast<float>(block_ + n) / kRate, gate_) * amp_;
+  dLevel_ = (nextLevel_ - level_) / static_cast<float>(n);
+  // In stages, so each loop has one short dependency chain.
+  for (size_t i = 0; i < n; ++i) buf_[i] = osc_.Next<S>(step_, duty);
+  if (useLp_)
+    for (size_t i = 0; i < n; ++i) buf_[i] = lp_.Process(buf_[i]);
+  if (useHp_)
+    for (size_t i = 0; i < n; ++i) buf_[i] = hp_.Process(buf_[i]);
+  blockLen_ = n;
+  inBlock_ = 0;
+}
+
+void VoiceRender::Mix(float* dst, size_t n) {
+  n = std::min(n, left());
+  while (n > 0) {
+    if (inBlock_ == blockLen_) {
+      if (blockLen_ > 0) {
+        block_ += blockLen_;
+        level_ = nextLevel_;
+      }
+      (this->*nextBlock_)();
+    }
+    const size_t k = std::min(n, blockLen_ - inBlock_);
+    const float* src = buf_ + inBlock_;
+    const float level = level_, dLevel = dLevel_;
+    const size_t first = inBlock_;
+    for (size_t i = 0; i < k; ++i) dst[i] += src[i] * (level + dLevel * static_cast<float>(first + i));
+    dst += k;
+    n -= k;
+    inBlock_ += k;
+    made_ += k;
+  }
+}
+
 void RenderVoice(const VoiceParams& p, float freq, float gate, float gain,
                  std::vector<float>& out, size_t start, bool wrap) {
   if (out.empty() || freq <= 0) return;
-  switch (p.shape) {
-    case Shape::Square: return RenderShape<Shape::Square>(p, freq, gate, gain, out, start, wrap);
-    case Shape::Saw: return RenderShape<Shape::Saw>(p, freq, gate, gain, out, start, wrap);
-    case Shape::Triangle: return RenderShape<Shape::Triangle>(p, freq, gate, gain, out, start, wrap);
-    case Shape::Sine: return RenderShape<Shape::Sine>(p, freq, gate, gain, out, start, wrap);
-    case Shape::Noise: return RenderShape<Shape::Noise>(p, freq, gate, gain, out, start, wrap);
+  const size_t size = out.size();
+  size_t limit = SIZE_MAX;
+  if (!wrap) limit = start < size ? size - start : 0;
+  VoiceRender voice(p, freq, gate, gain, limit);
+  size_t idx = wrap ? start % size : start;
+  while (voice.left() > 0) {
+    const size_t n = std::min(voice.left(), size - idx);
+    voice.Mix(out.data() + idx, n);
+    idx += n;
+    if (idx == size) idx = 0;  // only reached when wrapping
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "synth/envelope.h"
+#include "synth/filters.h"
 #include "synth/oscillator.h"
 
 namespace sv::synth {
@@ -36,6 +37,43 @@ struct VoiceParams {
 
 // How long a voice sounds when held for `gate` seconds: the gate plus release.
 float VoiceSeconds(const VoiceParams& p, float gate);
+
+// Frames of one voice, made a piece at a time: the same samples whether they
+// are asked for all at once or a few at a time, so a clip can be made in
+// slices and music while it plays. The parameters must outlive it.
+class VoiceRender {
+ public:
+  // Sounds at `freq` Hz (before transposing), held for `gate` seconds, scaled
+  // by `gain`; cut short after `maxFrames`.
+  VoiceRender(const VoiceParams& p, float freq, float gate, float gain, size_t maxFrames = SIZE_MAX);
+  size_t frames() const { return frames_; }
+  size_t left() const { return frames_ - made_; }
+  // Adds the next `n` frames (at most left()) to `dst`.
+  void Mix(float* dst, size_t n);
+
+  // Pitch, duty, filter sweeps and the envelope change slowly: they are
+  // computed once per block and ramped across it, which keeps exp2, tan and
+  // the envelope's branches out of the per-sample loop.
+  static constexpr size_t kBlock = 16;
+
+ private:
+  template <Shape S>
+  void NextBlock();
+
+  const VoiceParams* p_;
+  void (VoiceRender::*nextBlock_)() = nullptr;
+  float gate_, total_, base_, slideTime_, filterTime_, amp_;
+  bool useLp_, sweepLp_, useHp_, arp_, pitchMoves_;
+  Oscillator osc_;
+  LowPass lp_;
+  HighPass hp_;
+  size_t frames_ = 0, made_ = 0;
+  size_t block_ = 0;     // first frame of the block in buf_
+  size_t blockLen_ = 0;  // frames in buf_
+  size_t inBlock_ = 0;   // of them given out
+  float level_ = 0, nextLevel_ = 0, dLevel_ = 0, step_ = 0;
+  float buf_[kBlock] = {};
+};
 
 // Adds the voice to `out` starting at frame `start`, at `freq` Hz (before
 // transposing), held for `gate` seconds, scaled by `gain`. With `wrap` the

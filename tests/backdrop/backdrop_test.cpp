@@ -11,6 +11,7 @@
 #include "data/global_data.h"
 #include "platform/audio.h"
 #include "platform/data.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
@@ -129,6 +130,32 @@ TEST_F(Backdrop, RandomPictureKindsAndTheirPlaces) {
   }
 }
 
+// A picture drawn at the size it shows keeps the ships' pixel size: its scale
+// is drawn as always (the generator's sequence is the same) but stays 1.
+TEST_F(Backdrop, APictureThatKeepsItsPixelSizeIsPlacedAsUsualButNeverScaled) {
+  for (int type : {0, 1, 2, 3, 4, 5}) {
+    Vec3 where[2];
+    int nextDraw[2];
+    for (bool keep : {false, true}) {
+      svtest::ResetEngine(11);
+      RegisterGame();
+      RegisterEffectComponents();
+      Boot({{{"name", "Deco"}, {"sprite", {{"name", "pic2"}}},
+             {"components", {{"RandomBackGround", {{"type", type}, {"flagGameScene", true}, {"keepPixelSize", keep},
+                                                   {"sprites", {"pic2"}}}}}}}});
+      GameObject* o = FindObject("Deco");
+      where[keep] = o->position();
+      nextDraw[keep] = Random::Range(0, 1000000);
+      if (keep)
+        EXPECT_EQ(o->lossyScale(), Vec2(1, 1)) << type;
+      else
+        EXPECT_NE(o->lossyScale(), Vec2(1, 1)) << type << ": the drawn scale applies";
+    }
+    EXPECT_EQ(where[0], where[1]) << type;
+    EXPECT_EQ(nextDraw[0], nextDraw[1]) << "type " << type << " drew as many numbers";
+  }
+}
+
 TEST_F(Backdrop, SoundCuesAndTheWarningRepeat) {
   Boot({{{"name", "Sound"}, {"sound", json::object()},
          {"components", {{"SoundManager", {{"Explosion", "explosion"}, {"Shoot", "shoot"}, {"GetItem", "getitem"},
@@ -154,6 +181,17 @@ TEST_F(Backdrop, SoundCuesAndTheWarningRepeat) {
   EXPECT_EQ(Audio::playCount("warning"), 3) << "one repeat only";
   sm->PlaySound("explosion");
   EXPECT_EQ(Audio::playCount("explosion"), 1) << "with sound off nothing plays";
+}
+
+// Given a clip of its own, "warning2" plays that, once, and never the boss's
+// warning; without one it falls back on the warning (above).
+TEST_F(Backdrop, TheShortWarningPlaysItsOwnClipOnce) {
+  Boot({{{"name", "Sound"}, {"sound", json::object()},
+         {"components", {{"SoundManager", {{"Warning", "warning"}, {"Warning2", "warning2"}}}}}}});
+  SoundManager::instance->PlaySound("warning2");
+  for (int i = 0; i < 200; ++i) Engine::Frame(1 / 60.f);
+  EXPECT_EQ(Audio::playCount("warning2"), 1);
+  EXPECT_EQ(Audio::playCount("warning"), 0);
 }
 
 TEST_F(Backdrop, MusicPlaysByIndexAndObeysTheSetting) {

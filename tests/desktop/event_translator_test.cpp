@@ -117,6 +117,17 @@ TEST(EventTranslator, PausesWhileAwayAndResumesOnlyWhenFullyBack) {
             (std::vector<A>{{A::Pause}, {A::Resume}}));
 }
 
+TEST(EventTranslator, PausedPictureIsRedrawnOnlyWhenTheWindowLosesIt) {
+  EventTranslator t;
+  // Playing, every frame is drawn anyway.
+  EXPECT_TRUE(Feed(t, {Window(SDL_WINDOWEVENT_EXPOSED), Window(SDL_WINDOWEVENT_SIZE_CHANGED)}).empty());
+  Feed(t, {Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+  EXPECT_EQ(Feed(t, {Window(SDL_WINDOWEVENT_EXPOSED)}), (std::vector<A>{{A::Redraw}}));
+  EXPECT_EQ(Feed(t, {Window(SDL_WINDOWEVENT_SIZE_CHANGED)}), (std::vector<A>{{A::Redraw}}));
+  // Nothing else while away asks for a picture.
+  EXPECT_TRUE(Feed(t, {Window(SDL_WINDOWEVENT_MOVED), Window(SDL_WINDOWEVENT_ENTER), Window(SDL_WINDOWEVENT_LEAVE)}).empty());
+}
+
 TEST(EventTranslator, LeavingDuringADragCancelsTheTouch) {
   EventTranslator t;
   auto out = Feed(t, {Finger(SDL_FINGERDOWN, 0.5f, 0.5f), Window(SDL_WINDOWEVENT_FOCUS_LOST),

@@ -75,13 +75,13 @@ class FocusFrameRender : public ::testing::Test {
       desktop::WritePng(std::string(dir) + "/" + keep, kW, kH, pixels_, &error);
     }
   }
-  // Pixels of the frame's pale core along the four sides of a control
+  // Pixels of the frame's gold core along the four sides of a control
   // (canvas centre and size), in the band the frame's edges lie in.
   int FramePixels(Vec2 c, Vec2 size) const {
     auto core = [this](int x, int y) {
       size_t i = (static_cast<size_t>(kH / 2 - y) * kW + static_cast<size_t>(x + kW / 2)) * 4;
       int r = pixels_[i], g = pixels_[i + 1], b = pixels_[i + 2];
-      return r > 160 && r < 225 && g > 225 && b > 240;
+      return r > 225 && g > 180 && g < 240 && b < 110;
     };
     int n = 0;
     const int hx = static_cast<int>(size.x / 2), hy = static_cast<int>(size.y / 2);

@@ -153,8 +153,8 @@ TEST_F(PlayScreenRender, TheHudReadsOverABrightFlash) {
   l.Resolve();
   Draw();
   Keep("hud_flash.png");
-  // Open sky of the band between the icons and the score, and below the band.
-  float band = MeanLum({-60, 430}, {60, 60});
+  // Open sky of the band between the pause button and the score, and below the band.
+  float band = MeanLum({60, 430}, {60, 60});
   float below = MeanLum({0, 250}, {200, 40});
   EXPECT_GT(below, 0.8f) << "the flash is there";
   EXPECT_LT(band, 0.3f) << "the band darkens it where the HUD is";

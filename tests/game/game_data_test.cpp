@@ -150,7 +150,7 @@ TEST_F(EditedData, SpawningReadsItsLettersKindsAndFormulasFromTheSceneData) {
     sv::GameObject* o = SpawnNow(c.letter, 1);
     ASSERT_TRUE(o) << c.letter;
     EXPECT_EQ(o->name, c.kind) << c.letter;
-    EXPECT_EQ(sv::Audio::playCount("warning"), c.warnings) << c.letter;
+    EXPECT_EQ(sv::Audio::playCount("warning2"), c.warnings) << c.letter;
     o->SetActive(false);
   }
 

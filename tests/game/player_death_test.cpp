@@ -154,7 +154,7 @@ class WholeGame : public GameTest {
 
 TEST_F(WholeGame, AShipNeverSteeredLosesEveryLifeAndTheGameEnds) {
   sv::StoreData saved;
-  saved.ints = {{"Stage", 4}, {"Power", 1}, {"Boom", 3}};
+  saved.ints = {{"Stage", 15}, {"Power", 1}, {"Boom", 3}};  // a generated stage: no ship sits it out
   saved.floats = {{"Score", 0}};
   Boot(saved, 3);
   std::vector<int> lives{ship().life};
@@ -173,7 +173,8 @@ TEST_F(WholeGame, AShipNeverSteeredLosesEveryLifeAndTheGameEnds) {
   ASSERT_EQ(Scene(), "EndScene") << "still playing after " << frames / 60 << " s";
   EXPECT_EQ(lives, (std::vector<int>{3, 2, 1, 0}));
   ASSERT_GT(zeroAt, 0);
-  EXPECT_NEAR(frames * kDt - zeroAt, 7, 0.05f);
+  // 4 s + 3 s, and a frame at most for each of the three steps of the sequence.
+  EXPECT_NEAR(frames * kDt - zeroAt, 7, 3.5f * kDt);
   EXPECT_TRUE(sv::Log::Contains("GAME OVER SCORE"));
 }
 

@@ -134,13 +134,14 @@ TEST_F(Spawning, ABossEntrySoundsTheAlarmAndStopsTheLasers) {
   EXPECT_EQ(gm().countFastSpawn, 5);
 }
 
-// "warning2" sounds the warning once; the boss alarm's "warning" comes again
-// 1.5 s later, and only the alarm shakes the camera.
+// A mine or kamikaze entering sounds its own short cue "warning2" once; the
+// boss alarm's "warning" comes again 1.5 s later, and only the alarm shakes
+// the camera.
 TEST_F(Spawning, WarningsAndTheCameraShakeGoWithTheirLetters) {
-  struct Case { const char* letter; int point; int warningsAtOnce, warningsLater; bool alarm; };
-  for (Case c : {Case{"O", 6, 1, 1, false}, Case{"Q", 4, 1, 1, false}, Case{"P", 3, 0, 0, false},
-                 Case{"N", 8, 0, 0, false}, Case{"L", 0, 0, 0, false}, Case{"B", 2, 1, 2, true},
-                 Case{"J", 2, 1, 2, true}}) {
+  struct Case { const char* letter; int point; int warningsAtOnce, warningsLater, shortCues; bool alarm; };
+  for (Case c : {Case{"O", 6, 0, 0, 1, false}, Case{"Q", 4, 0, 0, 1, false}, Case{"P", 3, 0, 0, 0, false},
+                 Case{"N", 8, 0, 0, 0, false}, Case{"L", 0, 0, 0, 0, false}, Case{"B", 2, 1, 2, 0, true},
+                 Case{"J", 2, 1, 2, 0, true}}) {
     gm().bossStat = 0;
     RunSeconds(2);  // earlier shakes and warning repeats are over
     sv::Audio::ClearRecord();
@@ -148,6 +149,7 @@ TEST_F(Spawning, WarningsAndTheCameraShakeGoWithTheirLetters) {
     sv::GameObject* o = SpawnNow(c.letter, c.point);
     ASSERT_TRUE(o) << c.letter;
     EXPECT_EQ(sv::Audio::playCount("warning"), c.warningsAtOnce) << c.letter;
+    EXPECT_EQ(sv::Audio::playCount("warning2"), c.shortCues) << c.letter;
     EXPECT_EQ(gm().bossStat, c.alarm ? 1 : 0) << c.letter;
     EXPECT_EQ(sv::Log::Contains("Camera Shake"), c.alarm) << c.letter;
     if (c.alarm) {
@@ -155,6 +157,7 @@ TEST_F(Spawning, WarningsAndTheCameraShakeGoWithTheirLetters) {
     }
     RunSeconds(2);
     EXPECT_EQ(sv::Audio::playCount("warning"), c.warningsLater) << c.letter;
+    EXPECT_EQ(sv::Audio::playCount("warning2"), c.shortCues) << c.letter << ": no repeat";
     o->SetActive(false);
   }
 }
@@ -255,9 +258,12 @@ TEST_F(Spawning, TheStationEntersAsTheBossOfItsStage) {
   gm().spawnList = {Spawn{5, "Z", 2}};
   gm().spawnIndex = 0;
   gm().spawnEnd = false;
+  bool coreOwnFlag = center->activeSelf();
   gm().SpawnEnemy();
   EXPECT_TRUE(station->activeSelf());
-  EXPECT_FALSE(center->activeSelf());
+  // The core is a part of the station: shown with it, never switched itself.
+  EXPECT_EQ(center->activeSelf(), coreOwnFlag);
+  EXPECT_TRUE(center->activeInHierarchy());
   EXPECT_EQ(station->position(), PointAt(2));
   EXPECT_EQ(center->position(), PointAt(2));
   EXPECT_EQ(gm().bossStat, 1);

@@ -44,6 +44,20 @@ std::set<std::string> ScriptKinds(const GameManager& director) {
   return kinds;
 }
 
+// The kind of the boss that ends the first stage's script.
+std::string BossKind(const GameManager& director) {
+  std::ifstream in(std::string(STARVEIL_SOURCE_RESOURCES) + "/text/stage 0.txt");
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  std::stringstream fields(last);
+  std::string delay, letter;
+  std::getline(fields, delay, ',');
+  std::getline(fields, letter, ',');
+  int index = director.spawnLetters().Index(letter);
+  return director.spawnLetters().IsBoss(index) ? director.enemyObjs.at(index) : "";
+}
+
 class StageOne : public GameTest {};
 
 TEST_F(StageOne, ShipsOfTheScriptComeInFireAndLeaveThroughTheFrame) {
@@ -80,7 +94,8 @@ TEST_F(StageOne, ShipsOfTheScriptComeInFireAndLeaveThroughTheFrame) {
     if (t.entered) ++entered[t.kind];
     left[t.kind] += t.departures;
     EXPECT_EQ(t.removedInView, 0) << t.kind << " vanished inside the field";
-    if (t.entered || t.departures) {
+    // The stage's boss comes in at the end of its script and stays.
+    if ((t.entered || t.departures) && t.kind != BossKind(gm())) {
       EXPECT_TRUE(kinds.count(t.kind)) << t.kind << " is not in the script";
     }
   }

@@ -143,11 +143,15 @@ TEST_P(HarmRules, HarmGetsThroughOnlyWhereItShould) {
   }
   Contact();
   EXPECT_EQ(ship().life, c.costsLife ? 2 : 3);
-  EXPECT_EQ(shipObject().activeSelf(), !c.costsLife);
+  // The shield ramming the station wins the stage, which puts the ship away.
+  bool stageWon = gm().bossStat == 3;
+  EXPECT_EQ(stageWon, c.state == State::Shield && c.harm == Harm::Station);
+  EXPECT_EQ(shipObject().activeSelf(), !c.costsLife && !stageWon);
   EXPECT_EQ(ship().protectCount, c.costsLife ? 0 : c.costsHitPoint ? 19 : 20);
-  // What the ship ignores is left for others to deal with.
+  // What the ship ignores is left for others to deal with: the shield
+  // destroys it, nothing else does.
   if (source && !c.costsLife && !c.costsHitPoint) {
-    EXPECT_TRUE(source->activeSelf());
+    EXPECT_EQ(source->activeSelf(), c.state != State::Shield);
   }
 }
 

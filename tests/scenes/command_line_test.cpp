@@ -75,4 +75,26 @@ TEST(CommandLine, NamesAMissingValueOrAnUnknownFlag) {
   EXPECT_EQ(Parse({"--version"}, o, message), CommandLineResult::Version);
 }
 
+TEST(CommandLine, StartsInTheTitleUnlessAnotherSceneIsNamed) {
+  CommandLine o;
+  std::string message;
+  ASSERT_EQ(Parse({}, o, message), CommandLineResult::Run);
+  EXPECT_EQ(o.scene, "Title");
+  EXPECT_FALSE(o.verbose);
+  for (const char* scene : {"Title", "GameScene", "EndScene"}) {
+    CommandLine c;
+    ASSERT_EQ(Parse({"--scene", scene, "--verbose"}, c, message), CommandLineResult::Run) << message;
+    EXPECT_EQ(c.scene, scene);
+    EXPECT_TRUE(c.verbose);
+  }
+  for (const char* bad : {"title", "Game", "", "EndScene "}) {
+    CommandLine c;
+    EXPECT_EQ(Parse({"--scene", bad}, c, message), CommandLineResult::Bad) << bad;
+    EXPECT_EQ(message, std::string("--scene must be \"Title\", \"GameScene\" or \"EndScene\", not \"") + bad + "\"");
+  }
+  CommandLine c;
+  EXPECT_EQ(Parse({"--scene"}, c, message), CommandLineResult::Bad);
+  EXPECT_EQ(message, "--scene needs a value");
+}
+
 }  // namespace

@@ -28,6 +28,8 @@ TEST(ResourceCheck, NamesWhatIsMissing) {
            Case{"no templates folder", {"templates"}, {}, {"lacks the object templates templates/*.json"}},
            Case{"empty templates", {}, {}, {"the object templates"}, "templates"},
            Case{"no pictures", {"sprites"}, {}, {"lacks the pictures sprites/*.spr"}},
+           Case{"no title scene", {"scenes/title.json"}, {}, {"lacks the title scene scenes/title.json"}},
+           Case{"end scene not a scene", {}, {{"scenes/end.json", "[]"}}, {"lacks the end scene scenes/end.json"}},
            Case{"all three", {"scenes", "templates", "sprites"}, {},
                 {"lacks the play scene scenes/game.json, the object templates templates/*.json, the pictures"}},
        }) {

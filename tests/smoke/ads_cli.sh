@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 run() {  # name, then extra flags
   local name=$1; shift
-  "$BIN" --headless --seconds 3 --seed 2 --store "$WORK/$name.json" --resources "$SRC/resources" --report "$@" \
+  "$BIN" --headless --scene GameScene --seconds 3 --seed 2 --store "$WORK/$name.json" --resources "$SRC/resources" --report "$@" \
     >"$WORK/$name.out" 2>"$WORK/$name.err"
 }
 

@@ -2,8 +2,9 @@
 # Plays the desktop build for a few seconds in a virtual X display and checks
 # what the window showed: a 9:16 view with black bars in a square and in a
 # tall window, covered by the backdrop, with enemy ships on it. Also checks
-# that a machine without a display or without GL gets one clear message and
-# exit code 1, not a crash, and a broken resources folder status 2.
+# that the window game prints no log lines unless --verbose is given, that a
+# machine without a display or without GL gets one clear message and exit
+# code 1, not a crash, and a broken resources folder status 2.
 #
 #   bash desktop_window.sh path/to/starveil SOURCE_DIR
 set -uo pipefail
@@ -26,8 +27,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 play_and_check() {
   local name=$1 w=$2 h=$3
   local shot="$WORK/$name.png" log="$WORK/$name.log"
-  xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --seconds "$SECONDS_TO_PLAY" --screenshot "$shot" \
-    --width "$w" --height "$h" --resources "$SRC/resources" --store "$WORK/$name.json" >"$log" 2>&1
+  xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --scene GameScene --verbose --seconds "$SECONDS_TO_PLAY" \
+    --screenshot "$shot" --width "$w" --height "$h" --resources "$SRC/resources" --store "$WORK/$name.json" >"$log" 2>&1
   local rc=$?
   if [ $rc -ne 0 ] || [ ! -s "$shot" ]; then
     fail "$name: starveil exited with $rc and no screenshot"; sed 's/^/  | /' "$log"; return
@@ -51,6 +52,12 @@ play_and_check() {
 
 play_and_check square 800 800  # bars left and right
 play_and_check tall 450 1000   # bars above and below
+
+# Without --verbose the window game keeps its log off the terminal.
+xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --scene GameScene --seconds 3 --resources "$SRC/resources" \
+  --store "$WORK/quiet.json" >"$WORK/quiet.log" 2>&1
+[ $? -eq 0 ] || fail "a quiet run exited with $?"
+[ -s "$WORK/quiet.log" ] && { fail "the window game printed without --verbose:"; head -5 "$WORK/quiet.log" | sed 's/^/  | /'; }
 
 # Without a display, or with SDL's dummy video (no GL), starveil must say what
 # is missing in one line and exit 1.

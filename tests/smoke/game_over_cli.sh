@@ -14,7 +14,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The ship's state while playing.
-"$BIN" --headless --seconds 5 --seed 3 --store "$WORK/short.json" --resources "$SRC/resources" --report >"$WORK/short.txt" 2>/dev/null
+"$BIN" --headless --scene GameScene --seconds 5 --seed 3 --store "$WORK/short.json" --resources "$SRC/resources" --report >"$WORK/short.txt" 2>/dev/null
 tail -n 1 "$WORK/short.txt" | python3 -c '
 import json, sys
 r = json.loads(sys.stdin.read())
@@ -23,10 +23,10 @@ assert r["life"] == 3 and r["energy"] == 3, (r["life"], r["energy"])
 assert r["protectCount"] == 20 and r["isRespawnTime"] is False, (r["protectCount"], r["isRespawnTime"])
 ' || fail "a 5 s run does not report a whole ship, past its safe window"
 
-# A saved stage 5, played by nobody.
-echo '{"int": {"Stage": 4, "Power": 1, "Boom": 3}, "float": {"Score": 2500}}' >"$WORK/save.json"
+# A saved generated stage 16, played by nobody: too busy to sit out.
+echo '{"int": {"Stage": 15, "Power": 1, "Boom": 3}, "float": {"Score": 2500}}' >"$WORK/save.json"
 out="$WORK/out.txt"
-"$BIN" --headless --seconds 120 --seed 3 --store "$WORK/save.json" --resources "$SRC/resources" --report >"$out" 2>"$WORK/err.txt"
+"$BIN" --headless --scene GameScene --seconds 120 --seed 3 --store "$WORK/save.json" --resources "$SRC/resources" --report >"$out" 2>"$WORK/err.txt"
 rc=$?
 [ $rc -eq 0 ] || fail "the run exited with $rc"
 grep -q "^GAME OVER SCORE " "$out" || fail "the end scene's log line is missing"
@@ -41,7 +41,7 @@ score=$(grep "^GAME OVER SCORE " "$out" | head -n 1 | sed "s/GAME OVER SCORE //;
 python3 -c '
 import json, sys
 d = json.load(open(sys.argv[1]))
-assert d["int"]["Stage"] == 4, d
+assert d["int"]["Stage"] == 15, d
 ' "$WORK/save.json" || fail "the saved stage changed: a retry would not resume it"
 
 if [ $failures -ne 0 ]; then echo "$failures check(s) failed"; exit 1; fi

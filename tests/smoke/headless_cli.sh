@@ -15,7 +15,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 out="$WORK/out.txt"
-"$BIN" --headless --seconds 20 --seed 5 --store "$WORK/save.json" --resources "$SRC/resources" --report >"$out" 2>"$WORK/err.txt"
+"$BIN" --headless --scene GameScene --seconds 20 --seed 5 --store "$WORK/save.json" --resources "$SRC/resources" --report >"$out" 2>"$WORK/err.txt"
 rc=$?
 [ $rc -eq 0 ] || fail "a headless run exited with $rc"
 grep -qx "Fixed Spawn!!!" "$out" || fail "the log line of the stage's script is missing from standard output"
@@ -40,9 +40,9 @@ assert d["int"]["Stage"] == 0 and d["int"]["Power"] == 1 and d["int"]["Boom"] ==
 ' "$WORK/save.json" || fail "saved progress was not written to the --store file"
 
 # Same seed, same game.
-"$BIN" --headless --seconds 20 --seed 5 --store "$WORK/save2.json" --resources "$SRC/resources" --report >"$WORK/out2.txt" 2>/dev/null
+"$BIN" --headless --scene GameScene --seconds 20 --seed 5 --store "$WORK/save2.json" --resources "$SRC/resources" --report >"$WORK/out2.txt" 2>/dev/null
 [ "$(tail -n 1 "$out")" = "$(tail -n 1 "$WORK/out2.txt")" ] || fail "two runs with the same seed differ"
-"$BIN" --headless --seconds 20 --seed 6 --store "$WORK/save3.json" --resources "$SRC/resources" --report >"$WORK/out3.txt" 2>/dev/null
+"$BIN" --headless --scene GameScene --seconds 20 --seed 6 --store "$WORK/save3.json" --resources "$SRC/resources" --report >"$WORK/out3.txt" 2>/dev/null
 hash() { tail -n 1 "$1" | python3 -c 'import json, sys; print(json.loads(sys.stdin.read())["stateHash"])'; }
 [ "$(hash "$out")" != "$(hash "$WORK/out3.txt")" ] || fail "another seed gave the same state hash"
 
@@ -58,7 +58,7 @@ mkdir -p "$WORK/odd/folder" && echo "the player's own" >"$WORK/odd/folder/mine.t
 mkfifo "$WORK/odd/pipe"
 for odd in folder pipe; do
   before=$(cd "$WORK/odd" && find . -printf '%p %y %s\n' | sort)
-  timeout 60 "$BIN" --headless --seconds 2 --seed 5 --store "$WORK/odd/$odd" --resources "$SRC/resources" >"$WORK/odd.txt" 2>&1
+  timeout 60 "$BIN" --headless --scene GameScene --seconds 2 --seed 5 --store "$WORK/odd/$odd" --resources "$SRC/resources" >"$WORK/odd.txt" 2>&1
   rc=$?
   [ $rc -eq 0 ] || fail "a run with a $odd as its store exited with $rc"
   lines=$(grep -c "cannot be used" "$WORK/odd.txt")

@@ -26,7 +26,7 @@ printf '1,B,2\n' >"$RES/text/stage 0.txt"
 
 run() {  # seconds store -> output file
   echo '{"int": {"Stage": 0, "Power": 6, "Boom": 3}, "float": {"Score": 0}}' >"$WORK/$2"
-  "$BIN" --headless --seconds "$1" --seed 3 --store "$WORK/$2" --resources "$RES" --report >"$WORK/$2.out" 2>"$WORK/$2.err"
+  "$BIN" --headless --scene GameScene --seconds "$1" --seed 3 --store "$WORK/$2" --resources "$RES" --report >"$WORK/$2.out" 2>"$WORK/$2.err"
   local rc=$?
   [ $rc -eq 0 ] || fail "a ${1} s run exited with $rc"
 }

@@ -2,6 +2,8 @@
 // sane, audible, unclipped sound of the length it is meant to have.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "synth/pcm_measure.h"
 #include "synth/sound_library.h"
 
@@ -33,6 +35,7 @@ TEST_F(SoundLibrary, EveryClipHasItsLengthAndLoudness) {
   const Case cases[] = {
       {"explosion", 0.3, 1.2, false}, {"shoot", 0.03, 0.15, false}, {"getitem", 0.1, 0.5, false},
       {"gooditem", 0.3, 1.0, false},  {"warning", 1.0, 1.4, false}, {"laser", 0.8, 1.2, true},
+      {"warning2", 0.15, 0.4, false},
       {"start", 0.4, 1.5, false},     {"bgm0", 30, 60, true},       {"bgm1", 30, 60, true},
       {"bgm2", 30, 60, true},         {"bgm3", 30, 60, true},
   };
@@ -58,6 +61,16 @@ TEST_F(SoundLibrary, HitSoundIsShortAndSoftBesideTheExplosion) {
   const auto& boom = clips_->at("explosion");
   EXPECT_LT(shoot.seconds() * 4, boom.seconds());
   EXPECT_LT(Rms(shoot.samples) * shoot.seconds(), Rms(boom.samples) * boom.seconds() / 4);
+}
+
+TEST_F(SoundLibrary, TheShortWarningIsShorterAndAtLeast6dBQuieterThanTheBossAlarm) {
+  // Mines and kamikazes enter many times a stage: their cue must not sound
+  // like the boss coming.
+  const auto& alarm = clips_->at("warning");
+  const auto& cue = clips_->at("warning2");
+  EXPECT_LT(cue.seconds() * 3, alarm.seconds());
+  EXPECT_LE(20 * std::log10(Rms(cue.samples) / Rms(alarm.samples)), -6);
+  EXPECT_LE(20 * std::log10(Peak(cue.samples) / Peak(alarm.samples)), -6);
 }
 
 TEST_F(SoundLibrary, LoopsHaveNoSeam) {

@@ -104,6 +104,10 @@ void EventTranslator::Translate(const SDL_Event& e, int w, int h, std::vector<De
         case SDL_WINDOWEVENT_HIDDEN: SetState(minimized_, true, out); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: SetState(minimized_, false, out); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (paused()) out.push_back({DesktopAction::Redraw});
+          break;
         default: break;
       }
       break;

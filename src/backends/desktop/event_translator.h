@@ -2,7 +2,9 @@
 // which SDL also makes from mouse drags (SDL_HINT_MOUSE_TOUCH_EVENTS), so a
 // drag is never counted twice; mouse events themselves are ignored. The first
 // finger down is touch 0 until it lifts. Losing focus, being minimised or
-// sent to the background pauses the game; coming back resumes it.
+// sent to the background pauses the game; coming back resumes it. While
+// paused the picture stands still: it is drawn again (Redraw) only when the
+// window is uncovered or changes size.
 //
 // Keys and pads become the engine's controls: arrows or WASD steer (by
 // position on the keyboard, so other layouts get the same keys), Space or X
@@ -28,7 +30,7 @@ namespace sv::desktop {
 struct DesktopAction {
   enum Kind {
     PointerDown, PointerMove, PointerUp, PointerCancel,
-    Back, ToggleFullscreen, Pause, Resume, Quit,
+    Back, ToggleFullscreen, Pause, Resume, Redraw, Quit,
     ControlDown, ControlUp, Stick
   } kind;
   Vec2 px{};  // pointer actions: drawable pixels, origin bottom left, y up; Stick: the sticks, -1..1, y up

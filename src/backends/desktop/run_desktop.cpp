@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "backends/desktop/audio_log_quiet.h"
 #include "backends/desktop/desktop.h"
 #include "backends/desktop/event_translator.h"
+#include "backends/desktop/frame_log.h"
 #include "backends/desktop/frame_pacer.h"
 #include "backends/desktop/game_pads.h"
 #include "backends/desktop/gl_window.h"
@@ -30,7 +32,7 @@ namespace sv {
 namespace {
 
 int Fail(const std::string& what) {
-  Log::Line("Starveil cannot start: " + what);
+  Log::Error("Starveil cannot start: " + what);
   return 1;
 }
 
@@ -46,12 +48,23 @@ struct AudioDeviceGuard {
   }
 };
 
-// The system's sound output with our clips rendered into it. The resources
-// folder is known by now: the command line sets it before the window opens.
-std::unique_ptr<AudioDevice> OpenDesktopAudio() {
-  std::unique_ptr<OpenAlDevice> device = OpenAlDevice::OpenOutput();
-  if (device) device->LoadSoundLibrary(Resources::root());
-  return device;
+// How the sound library is made: on a worker thread, or in slices per frame
+// as the browser build does (STARVEIL_SOUND_WORK=slices).
+OpenAlDevice::WorkMode SoundWorkMode() {
+  const char* asked = std::getenv("STARVEIL_SOUND_WORK");
+  if (!asked || std::strcmp(asked, "thread") == 0) return OpenAlDevice::WorkMode::Thread;
+  if (std::strcmp(asked, "slices") == 0) return OpenAlDevice::WorkMode::Slices;
+  Log::Line(std::string("Audio: STARVEIL_SOUND_WORK is \"") + asked + "\", not \"thread\" or \"slices\"; using a thread");
+  return OpenAlDevice::WorkMode::Thread;
+}
+
+// The system's sound output, opened once the first frame is on screen: the
+// game may ask for sounds before that, and they play once made. The
+// resources folder is known by then: the command line sets it before the
+// window opens.
+void StartDesktopSound(OpenAlDevice& sound) {
+  sound.Open();
+  sound.LoadSoundLibrary(Resources::root(), SoundWorkMode());
 }
 
 // With no display SDL settles for a driver whose windows nobody can see; a
@@ -84,7 +97,7 @@ void ToggleFullscreen(SDL_Window* window) {
 bool SaveScreenshot(const render::Gl& gl, const std::string& path, int w, int h) {
   std::string error;
   if (desktop::WritePng(path, w, h, render::ReadPixelsTopDown(gl, w, h), &error)) return true;
-  Log::Line("Screenshot not saved: " + error);
+  Log::Error("Screenshot not saved: " + error);
   return false;
 }
 
@@ -114,8 +127,11 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
   desktop::FramePacer pacer(DisplayHz(win->window), vsync);
 
-  AudioDeviceGuard audio{OpenDesktopAudio()};
-  if (audio.device) Audio::SetDevice(audio.device.get());
+  std::unique_ptr<OpenAlDevice> output = OpenAlDevice::OutputToOpen();
+  OpenAlDevice& sound = *output;
+  AudioDeviceGuard audio{std::move(output)};
+  Audio::SetDevice(audio.device.get());
+  bool soundStarted = false;
 
   int dw = 0, dh = 0;
   win->DrawableSize(dw, dh);
@@ -126,15 +142,18 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   desktop::GamePads pads;
   desktop::PadRumble rumble(pads);
   desktop::EventTranslator events;
+  desktop::FrameLog frameLog;
   std::vector<desktop::DesktopAction> actions;
   const double start = Seconds();
   double last = start;
   bool quit = false, ok = true;
+  bool redraw = false;  // paused, the window asked for its picture again
   for (;;) {
     actions.clear();
     SDL_Event e;
-    // Paused, the loop sleeps on the event queue instead of spinning.
-    if (events.paused() && SDL_WaitEventTimeout(&e, 100)) {
+    // Paused, the loop sleeps on the event queue instead of spinning; it
+    // wakes once a second to see whether its time is up.
+    if (events.paused() && SDL_WaitEventTimeout(&e, 1000)) {
       pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
@@ -153,6 +172,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
           last = Seconds();  // the time away does not count as a frame
           pacer.Restart();
           break;
+        case A::Redraw: redraw = true; break;
         case A::Quit: quit = true; break;
         default: break;
       }
@@ -162,18 +182,29 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     Screen::SetSize(dw, dh);
     const double now = Seconds();
     quit = quit || (opt.seconds > 0 && now - start >= opt.seconds) || Application::quitRequested();
-    if (!events.paused() && !quit) Engine::Frame(static_cast<float>(now - last));
+    const bool paused = events.paused();
+    if (!paused && !quit) Engine::Frame(static_cast<float>(now - last));
     last = now;
 
     const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
-    if (visible || quit) renderer.Draw(CollectDrawList(), dw, dh);
+    // Paused, nothing moves: the picture is drawn again only when the window
+    // lost it (uncovered, resized), never just because time passed.
+    const bool draw = visible && (!paused || redraw);
+    if (draw || quit) renderer.Draw(CollectDrawList(), dw, dh);
     if (quit) {
       if (!opt.screenshot.empty()) ok = SaveScreenshot(win->gl, opt.screenshot, dw, dh);
       break;
     }
-    if (!visible) continue;
-    SDL_GL_SwapWindow(win->window);
-    if (events.paused()) continue;
+    if (draw) {
+      SDL_GL_SwapWindow(win->window);
+      frameLog.Presented(paused);
+      redraw = false;
+    }
+    if (!soundStarted) {
+      soundStarted = true;
+      StartDesktopSound(sound);
+    }
+    if (!draw || paused) continue;
     if (double wait = pacer.AfterSwap(Seconds()); wait > 0)
       std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }

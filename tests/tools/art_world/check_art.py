@@ -10,6 +10,8 @@ with a white core and a dark rim, our shots are cool, beams are brightest in
 the middle, and the font covers printable ASCII.  Prints one line per
 problem; exit status 1 when there is any.
 """
+import colorsys
+import math
 import os
 import re
 import sys
@@ -25,10 +27,10 @@ SIZES = {
     "item_bluelaser": (10, 14, 10, 14), "item_redlaser": (10, 14, 10, 14), "item_shield": (10, 14, 10, 14),
     "beam_blue": (8, 12, 32, 32), "beam_red": (8, 12, 32, 32), "beam_yellow": (8, 12, 32, 32),
     "beam_purple": (8, 12, 32, 32), "beam_station": (8, 12, 32, 32), "shield": (36, 44, 36, 44),
-    "flash": (16, 16, 16, 16),
+    "flash": (16, 16, 16, 16), "beam_flare": (12, 20, 12, 20),
     "bg_0": (120, 120, 202, 202), "bg_1": (120, 120, 202, 202), "bg_2": (120, 120, 202, 202),
-    "planet_0": (48, 64, 40, 64), "planet_1": (48, 64, 40, 64), "planet_2": (48, 64, 40, 64),
-    "nebula_0": (56, 72, 56, 72), "nebula_1": (56, 72, 56, 72), "galaxy_0": (40, 56, 40, 56),
+    "planet_0": (64, 112, 56, 112), "planet_1": (64, 112, 56, 112), "planet_2": (64, 112, 56, 112),
+    "nebula_0": (80, 112, 80, 112), "nebula_1": (80, 112, 80, 112), "galaxy_0": (56, 80, 56, 80),
     "icon_life": (16, 16, 16, 16), "icon_bomb": (16, 16, 16, 16), "button_bomb": (36, 36, 36, 36),
     "button_pause": (14, 18, 14, 18), "panel": (24, 40, 24, 40), "button": (40, 56, 12, 20),
     "toggle_on": (14, 18, 14, 18), "toggle_off": (14, 18, 14, 18), "ad_banner": (56, 72, 12, 20),
@@ -110,6 +112,32 @@ def lum(p):
     return (0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]) / 255.0
 
 
+def hue(pic):
+    """The hue (degrees) of a picture's saturated mid-tones, weighted by saturation."""
+    x = y = 0.0
+    for _, _, c in pixels(pic):
+        h, l, s = colorsys.rgb_to_hls(c[0] / 255.0, c[1] / 255.0, c[2] / 255.0)
+        if s > 0.4 and 0.2 < l < 0.85:
+            x += math.cos(h * 2 * math.pi) * s
+            y += math.sin(h * 2 * math.pi) * s
+    return math.degrees(math.atan2(y, x)) % 360
+
+
+def outline_dark(pic):
+    """True when every opaque pixel beside a see-through one (or the border) is dark."""
+    rows = pic["rows"]
+    h, w = len(rows), len(rows[0])
+    for y in range(h):
+        for x in range(w):
+            if rgba(pic, x, y)[3] == 0:
+                continue
+            for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if not (0 <= nx < w and 0 <= ny < h) or rgba(pic, nx, ny)[3] == 0:
+                    if lum(rgba(pic, x, y)) >= 0.3:
+                        return False
+    return True
+
+
 def check(sprite_dir):
     problems = []
     pics = {}
@@ -182,6 +210,23 @@ def check(sprite_dir):
             if not (mid[3] == 255 and side[3] < 128 and lum(mid) > lum(side)):
                 problems.append("%s row %d: the middle must be bright and the edge soft" % (n, y))
                 break
+
+    # boss bullets fly through the pick-ups they knock loose: a hue no pick-up
+    # wears and a dark outline all round keep them apart
+    items = ("item_coin", "item_power", "item_boom", "item_bluelaser", "item_redlaser", "item_shield")
+    for n in ("bullet_boss_a", "bullet_boss_b"):
+        p = pics.get(n)
+        if not p:
+            continue
+        if not outline_dark(p):
+            problems.append("%s has a light pixel on its outline" % n)
+        for m in items:
+            q = pics.get(m)
+            if not q:
+                continue
+            d = abs(hue(p) - hue(q)) % 360
+            if min(d, 360 - d) < 40:
+                problems.append("%s (hue %.0f) is too close in colour to %s (hue %.0f)" % (n, hue(p), m, hue(q)))
 
     # font: printable ASCII, 8 rows, white ink, equal digits
     digit_w = set()

@@ -9,8 +9,9 @@ the view (6.75 x 12) on every side by more than the camera shake (0.3), so a
 shake never shows the black behind them, and neighbours overlap only in
 their plain edge rows.  They stay dark and calm so bullets always stand out.
 
-The decorations (planet_0..2, nebula_0..1, galaxy_0) are shown one at a time,
-scaled up, over the strip; they are muted on purpose.
+The decorations (planet_0..2, nebula_0..1, galaxy_0) are shown one at a time
+over the strip, never scaled: they are drawn at the size they show, so their
+pixels are the ships' pixels. They are muted on purpose.
 """
 import math
 import os
@@ -166,7 +167,7 @@ def planet_ringed(w=64, h=48):
     q = Quantizer(cv, body_cols)
     qr = Quantizer(cv, ring_cols)
     noise = ValueNoise(21, 16, 16)
-    cx, cy, R = w / 2.0, h / 2.0, 15.5
+    cx, cy, R = w / 2.0, h / 2.0, 15.5 * w / 64.0
     tilt = -0.28                       # ring slope
     ry_scale = 0.3                     # ring seen from slightly above
     ring_in, ring_out = 1.3, 1.95
@@ -265,16 +266,17 @@ def nebula(seed, colours, size=64, max_alpha=0.5):
     warp = ValueNoise(seed + 7, 16, 16)
     fil = ValueNoise(seed + 3, 16, 16)
     c = (size - 1) / 2.0
+    k = size / 64.0  # the cloud's shapes grow with the picture
     for y in range(size):
         for x in range(size):
-            wx = warp.fbm(x / 16.0, y / 16.0, 2) - 0.5
-            wy = warp.fbm(x / 16.0 + 9, y / 16.0 + 4, 2) - 0.5
-            n = noise.fbm(x / 14.0 + wx * 1.8, y / 14.0 + wy * 1.8, 5)
+            wx = warp.fbm(x / 16.0 / k, y / 16.0 / k, 2) - 0.5
+            wy = warp.fbm(x / 16.0 / k + 9, y / 16.0 / k + 4, 2) - 0.5
+            n = noise.fbm(x / 14.0 / k + wx * 1.8, y / 14.0 / k + wy * 1.8, 5)
             r = math.hypot(x - c, (y - c) * 1.2) / (size / 2.0)
             fall = 1 - smoothstep(0.15, 0.95, r + (n - 0.5) * 0.9)
             d = fall * smoothstep(0.3, 0.75, n)
             # thin bright filaments where a ridge of the second noise runs
-            ridge = 1 - abs(fil.fbm(x / 10.0 + wx * 2, y / 10.0 + wy * 2, 3) - 0.5) * 2
+            ridge = 1 - abs(fil.fbm(x / 10.0 / k + wx * 2, y / 10.0 / k + wy * 2, 3) - 0.5) * 2
             d += 0.35 * smoothstep(0.88, 0.98, ridge) * d
             f = d * levels
             if f < 1.0:
@@ -310,7 +312,7 @@ def galaxy(size=48):
             th = math.atan2(v, u)
             spiral = math.cos(2 * (th - 3.4 * math.log(r + 0.05)))
             armv = smoothstep(0.2, 0.95, spiral) * (1 - smoothstep(0.45, 1.0, r))
-            n = noise.fbm(x / 5.0, y / 5.0, 3)
+            n = noise.fbm(x / 5.0 * 48.0 / size, y / 5.0 * 48.0 / size, 3)
             b = armv * (0.6 + 0.7 * (n - 0.3)) + 0.35 * math.exp(-r * 7)
             cb = math.exp(-(r / 0.13) ** 2)
             if cb > 0.25:
@@ -338,13 +340,13 @@ def build():
          "deep space, indigo"),
         ("bg_2", strip_picture(303, "221440", "3c2460"), 16, None,
          "deep space, purple"),
-        ("planet_0", planet_rocky(), 16, None, "cratered moon"),
-        ("planet_1", planet_ringed(), 16, None, "ringed gas giant"),
-        ("planet_2", planet_ice(), 16, None, "violet ice giant with a storm"),
-        ("nebula_0", nebula(51, ["3a2a8a", "6a3ab0", "b080e0"], max_alpha=0.62), 16, None, "violet cloud"),
-        ("nebula_1", nebula(52, ["1c5a7a", "2a8a96", "78e0cc"], max_alpha=0.62), 16, None,
+        ("planet_0", planet_rocky(72), 16, None, "cratered moon"),
+        ("planet_1", planet_ringed(104, 78), 16, None, "ringed gas giant"),
+        ("planet_2", planet_ice(88), 16, None, "violet ice giant with a storm"),
+        ("nebula_0", nebula(51, ["3a2a8a", "6a3ab0", "b080e0"], size=104, max_alpha=0.62), 16, None, "violet cloud"),
+        ("nebula_1", nebula(52, ["1c5a7a", "2a8a96", "78e0cc"], size=96, max_alpha=0.62), 16, None,
          "teal cloud"),
-        ("galaxy_0", galaxy(), 16, None, "far spiral galaxy"),
+        ("galaxy_0", galaxy(72), 16, None, "far spiral galaxy"),
     ]
 
 

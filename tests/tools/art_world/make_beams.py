@@ -80,6 +80,25 @@ def shield(size=40):
     return cv
 
 
+def flare(size=16):
+    """A muzzle flare: a white-hot heart with four soft spikes, in greys so a
+    beam can tint it with its own colour."""
+    cv = Canvas(size, size)
+    ramp = cv.ramp(["ffffff18", "ffffff40", "ffffff78", "f4f4ffb0", "ffffffe0", "ffffff"])
+    c = (size - 1) / 2.0
+    for y in range(size):
+        for x in range(size):
+            dx, dy = (x - c) / c, (y - c) / c
+            r = math.hypot(dx, dy)
+            glow = clamp(1 - r) ** 1.6
+            spike = max(clamp(1 - abs(dx) * 6) * clamp(1 - abs(dy)), clamp(1 - abs(dy) * 6) * clamp(1 - abs(dx)))
+            v = clamp(glow * 1.1 + spike * 0.55)
+            if v < 0.06:
+                continue
+            cv.set(x, y, ramp[min(len(ramp) - 1, int(v * len(ramp)))])
+    return cv
+
+
 def build():
     return [
         ("beam_blue", beam(10, [(0.0, "1040ff00"), (0.25, "1a5cff50"), (0.5, "2a8cffb0"),
@@ -98,6 +117,7 @@ def build():
                                   (0.75, "ffa0ccec"), (1.0, "ffffffff")], core=0.2), 16, None,
          "the station's beams: hot pink"),
         ("shield", shield(), 16, None, "our shield bubble"),
+        ("beam_flare", flare(), 16, None, "the flare where an enemy beam leaves its muzzle"),
     ]
 
 

@@ -3,10 +3,11 @@
 
     python3 tests/tools/art_world/make_focus.py [OUT_DIR]
 
-Four corner brackets and two edge strips: a pale core between dark rims, so
-it reads over the dark glass panels and the bright gold buttons alike; the
-brackets' arms are thicker than the edges, to mark the corners.  The edges are one pixel long and stretched between the
-corners (resources/templates/focus_frame.json lays them out).
+Four corner brackets and two edge strips: a warm gold core between dark
+rims, so it stands apart from the panels' cyan lines and reads over the
+dark glass, the blue buttons and the gold ones alike; the brackets' arms are
+thicker than the edges, to mark the corners.  The edges are one pixel long
+and stretched between the corners (resources/templates/focus_frame.json lays them out).
 """
 import os
 import sys
@@ -15,8 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sprlib import Canvas, write_spr  # noqa: E402
 
 RIM = "0a0a1e"
-CORE = "bff4ff"
-SHINE = "ffffff"
+CORE = "ffd23c"
+SHINE = "fff4c0"
 
 SIZE, ARM = 10, 2  # a corner's size and its arms' core thickness, in pixels
 

@@ -136,11 +136,13 @@ def build():
         return "q" if t > 0.3 else "p" if t > -0.45 else "r"
     boss_b = ring(8, [(0, 1.0, "h"), (1.0, 1.7, "w"), (1.7, 2.7, gloss), (2.7, 3.1, "r"),
                       (3.1, 3.9, "k")])
-    for ch, col in {"w": "ffffff", "q": "ffa0d0", "p": "ff3c9c", "r": "d0106a",
-                    "k": "3a0020", "h": "ff5aa890"}.items():
+    # Violet-magenta: the one hue no pick-up wears, so a ring of forty reads
+    # apart from the drops it flies through.
+    for ch, col in {"w": "ffffff", "q": "f6b0ff", "p": "e040f0", "r": "a416c8",
+                    "k": "260036", "h": "e468ff90"}.items():
         boss_b.color(col, ch)
     sprites.append(("bullet_boss_b", boss_b, 16, None,
-                    "the boss's small ring: hot pink, glossy, see-through middle"))
+                    "the boss's small ring: hot violet, glossy, see-through middle"))
     return sprites
 
 
