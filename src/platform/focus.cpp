@@ -142,38 +142,44 @@ void ShowFrame() {
   if (auto* look = f->GetComponent<FocusFrame>(); look && rect) look->Fit(rect->size, rect->layer);
   if (!f->activeSelf()) f->SetActive(true);
 }
-}  // namespace
 
-bool FocusStep(const MenuKeys& keys) {
+// The focus on a control of the topmost menu: where it was, or its first
+// item; none without a menu or for a touch player.
+bool Settle(bool keys, const std::vector<Entry>& scope) {
   FocusState& f = F();
-  if (!keys.keys) {
-    // A touch player sees no focus, and has pressed no key nor stick that a
-    // menu could take: nothing to look for (most frames of most games).
+  if (!keys || scope.empty()) {
     f.focused = {};
     ShowFrame();
     return false;
   }
-  std::vector<Entry> scope = Scope();
-  if (scope.empty()) {
-    f.focused = {};
-    ShowFrame();
-    return false;
-  }
-  auto it = std::find_if(scope.begin(), scope.end(), [&](const Entry& e) { return e.o->ref() == f.focused; });
-  if (it == scope.end()) {
+  if (std::none_of(scope.begin(), scope.end(), [&](const Entry& e) { return e.o->ref() == f.focused; }))
     f.focused = scope.front().o->ref();
-  } else {
-    size_t at = static_cast<size_t>(it - scope.begin()), n = scope.size();
-    if (keys.down) at = RowStep(scope, at, 1);
-    else if (keys.up) at = RowStep(scope, at, -1);
-    else if (keys.right) at = (at + 1) % n;
-    else if (keys.left) at = (at + n - 1) % n;
-    f.focused = scope[at].o->ref();
-    if (keys.confirm || keys.primary) Press(*scope[at].o);
-  }
   ShowFrame();
   return true;
 }
+}  // namespace
+
+MenuStep FocusStep(const MenuKeys& keys) {
+  // A touch player sees no focus, and has pressed no key nor stick that a
+  // menu could take: nothing to look for (most frames of most games).
+  if (!keys.keys) return {false, Settle(false, {})};
+  std::vector<Entry> scope = Scope();
+  if (scope.empty()) return {false, Settle(true, scope)};
+  FocusState& f = F();
+  auto it = std::find_if(scope.begin(), scope.end(), [&](const Entry& e) { return e.o->ref() == f.focused; });
+  if (it == scope.end()) return {true, Settle(true, scope)};  // a menu appearing: its first item, nothing pressed unseen
+  size_t at = static_cast<size_t>(it - scope.begin()), n = scope.size();
+  if (keys.down) at = RowStep(scope, at, 1);
+  else if (keys.up) at = RowStep(scope, at, -1);
+  else if (keys.right) at = (at + 1) % n;
+  else if (keys.left) at = (at + n - 1) % n;
+  f.focused = scope[at].o->ref();
+  if (!(keys.confirm || keys.primary)) return {true, Settle(true, scope)};
+  Press(*scope[at].o);
+  return {true, FocusSettle(true)};  // the press may have opened another menu or closed this one
+}
+
+bool FocusSettle(bool keys) { return Settle(keys, keys ? Scope() : std::vector<Entry>{}); }
 
 void PressShortcut(std::string_view name) {
   GameObject* best = nullptr;

@@ -22,10 +22,16 @@ struct MenuKeys {
   bool confirm = false, primary = false;
   bool keys = false;  // the player is on keys or a pad
 };
-// Moves or presses the focus in the topmost menu; true while a menu is up to
-// take the arrows (then they do not steer, and the bomb key presses the focus).
-// Only a player on keys or a pad has menus looked through, frame by frame.
-bool FocusStep(const MenuKeys& keys);
+// Moves or presses the focus in the topmost menu. Only a player on keys or a
+// pad has menus looked through, frame by frame.
+struct MenuStep {
+  bool tookKeys = false;  // a menu was up to take this frame's keys (the bomb key was its)
+  bool up = false;        // a menu is up now: the arrows do not steer
+};
+MenuStep FocusStep(const MenuKeys& keys);
+// After something else pressed a control: the focus moves to the first item
+// of a menu that came up, or goes with one that closed. True while a menu is up.
+bool FocusSettle(bool keys);
 // Presses the topmost pressable control marked with this shortcut, if any.
 void PressShortcut(std::string_view name);
 

@@ -281,9 +281,12 @@ void InputHandleUI() {
   menu.confirm = Pressed(Control::Confirm);
   menu.primary = Pressed(Control::Bomb);
   menu.keys = k.usingKeys;
-  k.menuHolds = FocusStep(menu);
-  if (Pressed(Control::Bomb) && !k.menuHolds) PressShortcut("bomb");
-  if (Pressed(Control::Pause)) PressShortcut("pause");
+  const MenuStep step = FocusStep(menu);
+  k.menuHolds = step.up;
+  const bool bomb = Pressed(Control::Bomb) && !step.tookKeys, pause = Pressed(Control::Pause);
+  if (bomb) PressShortcut("bomb");
+  if (pause) PressShortcut("pause");
+  if (bomb || pause) k.menuHolds = FocusSettle(k.usingKeys);
 }
 
 }  // namespace sv
