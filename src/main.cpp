@@ -2,8 +2,11 @@
 // headless for tests, soak runs and benchmarks.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "autoplay/autoplayer.h"
 #include "backends/headless/headless.h"
 #include "platform/ads.h"
 #include "platform/ads_config.h"
@@ -57,9 +60,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The automatic player works touch 0 through the input layer, as a backend does.
+  sv::autoplay::InputSink autoplayInput;
+  std::unique_ptr<sv::autoplay::Autoplayer> autoplayer;
+  std::function<void(float)> beforeFrame;
+  if (o.autoplay) {
+    std::string error;
+    autoplayer = sv::autoplay::MakeAutoplayer(autoplayInput, error);
+    if (!autoplayer) {
+      std::fprintf(stderr, "starveil: --autoplay: %s\n", error.c_str());
+      return 2;
+    }
+    beforeFrame = [&](float dt) { autoplayer->Frame(dt); };
+  }
+
 #ifdef STARVEIL_HAVE_DESKTOP
   if (!o.headless) {
     sv::DesktopOptions d;
+    d.beforeFrame = beforeFrame;
     d.width = o.width;
     d.height = o.height;
     d.fullscreen = o.fullscreen;
@@ -78,5 +96,6 @@ int main(int argc, char** argv) {
   sv::HeadlessOptions h;
   h.seconds = o.seconds > 0 ? o.seconds : 60;
   h.report = o.report;
+  h.beforeFrame = beforeFrame;
   return sv::RunHeadless(h, [&] { Boot(o); }, [](long f, double s) { return GameReportJson(f, s); });
 }

@@ -10,11 +10,12 @@ the three HUD slots; a slot counts as shown when icon-coloured pixels fill
 it. Prints what it found; exits 1 when a bound given is not met.
 """
 import argparse
-import re
 import sys
 from pathlib import Path
 
-COLOUR = re.compile(r"^(\S) ([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})\s*(#.*)?$")
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from menu_colours import pictures  # noqa: E402
+
 HALF_HEIGHT = 6.0            # the camera's orthographic size, world units
 CANVAS_W, CANVAS_H = 540, 960
 BOMB_SLOTS = [(-237, 396), (-186, 396), (-135, 396)]  # canvas centres of the icons, 48 x 48
@@ -22,31 +23,10 @@ MIN_SHIP_PIXELS = 30
 
 
 def sprite_colours(sprites):
-    """{sprite name: set of opaque RGB bytes}, palettes included."""
+    """{picture name: set of opaque RGB bytes} over every .spr file."""
     out = {}
     for path in sorted(sprites.glob("*.spr")):
-        palettes, mode, name, cols = {}, None, None, set()
-        for line in path.read_text().splitlines():
-            s = line.strip()
-            if not s or s.startswith("#"):
-                continue
-            if s == "end":
-                if mode == "palette":
-                    palettes[name] = cols
-                elif mode == "sprite":
-                    out[name] = cols
-                mode = None
-                continue
-            if mode is None:
-                parts = s.split()
-                mode, name, cols = parts[0], parts[1], set()
-                for opt in parts[2:]:
-                    if opt.startswith("palette="):
-                        cols = set(palettes.get(opt[8:], set()))
-                continue
-            m = COLOUR.match(s)
-            if m and (len(m.group(2)) == 6 or m.group(2)[6:].lower() == "ff"):
-                cols.add(bytes.fromhex(m.group(2)[:6]))
+        out.update(pictures(path))
     return out
 
 

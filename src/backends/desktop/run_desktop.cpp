@@ -2,6 +2,7 @@
 // the display, paused while the window is away.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/world.h"
 #include "render/framebuffer_read.h"
 #include "render/sprite_renderer.h"
@@ -146,6 +148,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   std::vector<desktop::DesktopAction> actions;
   const double start = Seconds();
   double last = start;
+  float lastFrame = 0;  // the time the last engine frame took
   bool quit = false, ok = true;
   bool redraw = false;  // paused, the window asked for its picture again
   for (;;) {
@@ -163,6 +166,12 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
+      // With an automatic player in charge, the player's own pointer, keys
+      // and pads do not play; the back key and the window's keys still work.
+      const bool playing = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
+                           a.kind == A::PointerCancel || a.kind == A::ControlDown || a.kind == A::ControlUp ||
+                           a.kind == A::Stick;
+      if (playing && opt.beforeFrame) continue;
       if (desktop::ToEngine(a)) continue;
       switch (a.kind) {
         case A::ToggleFullscreen: ToggleFullscreen(win->window); break;
@@ -183,7 +192,11 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     const double now = Seconds();
     quit = quit || (opt.seconds > 0 && now - start >= opt.seconds) || Application::quitRequested();
     const bool paused = events.paused();
-    if (!paused && !quit) Engine::Frame(static_cast<float>(now - last));
+    if (!paused && !quit) {
+      if (opt.beforeFrame) opt.beforeFrame(lastFrame);
+      lastFrame = std::min(static_cast<float>(now - last), Time::kMaxFrame);
+      Engine::Frame(lastFrame);
+    }
     last = now;
 
     const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));

@@ -16,6 +16,7 @@ int RunHeadless(const HeadlessOptions& opt, const std::function<void()>& bootGam
   long frames = 0;
   long total = static_cast<long>(opt.seconds * 60.0 + 0.5);
   while (frames < total && !Application::quitRequested()) {
+    if (opt.beforeFrame) opt.beforeFrame(frames == 0 ? 0.f : kFrame);
     Engine::Frame(kFrame);
     ++frames;
   }
