@@ -1,7 +1,7 @@
-// The player's ship: touch (and key and pad) steering inside the play field, automatic fire by
-// power level with up to three drones, contacts with enemies, bullets and
-// pick-ups, lives and hit points, and the bomb. Other parts of the game read
-// and write these fields directly.
+// The player's ship: steering by touch, keys and pads inside the play field,
+// automatic fire by power level with up to three drones, contacts with
+// enemies, bullets and pick-ups, lives and hit points, and the bomb. Other
+// parts of the game read and write these fields directly.
 #pragma once
 #include <initializer_list>
 #include <vector>
