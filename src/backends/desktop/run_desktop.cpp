@@ -15,13 +15,13 @@
 #include "backends/desktop/event_translator.h"
 #include "backends/desktop/frame_log.h"
 #include "backends/desktop/frame_pacer.h"
+#include "backends/desktop/game_pads.h"
 #include "backends/desktop/gl_window.h"
 #include "backends/desktop/openal_device.h"
 #include "backends/desktop/pad_rumble.h"
 #include "backends/desktop/screenshot.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -141,7 +141,8 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   bootGame();
   renderer.LoadSprites();
 
-  desktop::PadRumble rumble;
+  desktop::GamePads pads;
+  desktop::PadRumble rumble(pads);
   desktop::EventTranslator events;
   desktop::FrameLog frameLog;
   std::vector<desktop::DesktopAction> actions;
@@ -156,24 +157,23 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     // Paused, the loop sleeps on the event queue instead of spinning; it
     // wakes once a second to see whether its time is up.
     if (events.paused() && SDL_WaitEventTimeout(&e, 1000)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     while (SDL_PollEvent(&e)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
-      const bool pointer = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
-                           a.kind == A::PointerCancel;
-      if (pointer && opt.beforeFrame) continue;
+      // With an automatic player in charge, the player's own pointer, keys
+      // and pads do not play; the back key and the window's keys still work.
+      const bool playing = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
+                           a.kind == A::PointerCancel || a.kind == A::ControlDown || a.kind == A::ControlUp ||
+                           a.kind == A::Stick;
+      if (playing && opt.beforeFrame) continue;
+      if (desktop::ToEngine(a)) continue;
       switch (a.kind) {
-        case A::PointerDown: Input::PointerDown(a.px); break;
-        case A::PointerMove: Input::PointerMove(a.px); break;
-        case A::PointerUp: Input::PointerUp(a.px); break;
-        case A::PointerCancel: Input::PointerCancel(); break;
-        case A::Back: Input::BackKey(); break;
         case A::ToggleFullscreen: ToggleFullscreen(win->window); break;
         case A::Pause: Audio::device().SetPaused(true); break;
         case A::Resume:
@@ -183,6 +183,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
           break;
         case A::Redraw: redraw = true; break;
         case A::Quit: quit = true; break;
+        default: break;
       }
     }
 
