@@ -27,6 +27,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   if (auto* a = dynamic_cast<Animator*>(raw)) animator_ = a;
   if (auto* a = dynamic_cast<SpriteAnimation*>(raw)) spriteAnimation_ = a;
   if (animator_ || spriteAnimation_) World::Keep(W().animated, &GameObject::animatedSlot_, this, true);
+  if (dynamic_cast<UIButton*>(raw) || dynamic_cast<UIToggle*>(raw))
+    World::Keep(W().controls, &GameObject::controlSlot_, this, true);
   if (auto* s = dynamic_cast<SpriteDrawer*>(raw)) sprite_ = s;
   if (auto* s = dynamic_cast<SoundSource*>(raw)) sound_ = s;
   if (auto* cam = dynamic_cast<Camera*>(raw); cam && !W().mainCamera) W().mainCamera = Ref<Camera>(cam);
@@ -176,6 +178,7 @@ void World::RemoveNow(GameObject* o) {
     for (Behaviour* b : x->behaviours()) Unlist(b);
     Track(x);
     Keep(w.animated, &GameObject::animatedSlot_, x, false);
+    Keep(w.controls, &GameObject::controlSlot_, x, false);
   }
   for (GameObject* x : all) w.slots.Release(x->ref().index);
 }

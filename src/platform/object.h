@@ -203,6 +203,7 @@ class GameObject {
   class SpriteAnimation* spriteAnimation_ = nullptr;
   // Seldom used, so kept after what every frame reads.
   int animatedSlot_ = -1;   // place in the world's list of animated objects
+  int controlSlot_ = -1;    // place in the world's list of objects with a button or toggle
   std::vector<RoutineHandle> routines_;  // started on it (some may have ended)
 };
 

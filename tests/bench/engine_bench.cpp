@@ -32,6 +32,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/data.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -567,8 +568,9 @@ BENCHMARK(BM_BootGameScene)->UseManualTime()->Unit(benchmark::kMillisecond);
 // play scene with every pooled member active, game logic on. Between frames,
 // untimed, the population is kept whole: members the game switched off come
 // back at their home, members that left the play field wrap back into it,
-// and the ship's lives are topped up so the game never ends.
-void BM_WorstCaseFrame(benchmark::State& state) {
+// and the ship's lives are topped up so the game never ends. A key player
+// (a key held that steers nothing) has the menus looked through every frame.
+void WorstCaseFrames(benchmark::State& state, bool keyPlayer) {
   std::vector<Placement> plan;
   SceneInfo info = BuildGameAllActive(false, false, kPlayField, &plan);
   if (!info.ok) {
@@ -578,6 +580,7 @@ void BM_WorstCaseFrame(benchmark::State& state) {
   long revived = 0, frames = 0, contacts = 0, activeSum = 0;
   double scaledTime = 0;  // a game that slowed or paused time would step physics less
   int minActive = 1 << 30;
+  if (keyPlayer) sv::Input::ControlDown(sv::Control::Confirm);
   for (auto _ : state) {
     auto t0 = Clock::now();
     sv::Engine::Frame(kStep);
@@ -618,7 +621,10 @@ void BM_WorstCaseFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(sv::Engine::objectCount());
   sv::Engine::Reset();
 }
+void BM_WorstCaseFrame(benchmark::State& state) { WorstCaseFrames(state, false); }
+void BM_WorstCaseFrameKeyPlayer(benchmark::State& state) { WorstCaseFrames(state, true); }
 BENCHMARK(BM_WorstCaseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCaseFrameKeyPlayer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- 3. Our physics step against Box2D on the same scene ----
 

@@ -38,6 +38,18 @@ d = json.load(open(sys.argv[1]))
 assert d["int"]["Stage"] >= 1, d
 ' "$WORK/first.json" || fail "the second stage was not saved as reached"
 
+# The first ten stages, bosses and all: stage 10's boss (the second "E") is
+# beaten and the first generated stage is under way within about 20 minutes
+# of game time, with lives to spare.
+run ten 1300 3
+tail -n 1 "$WORK/ten.out" | python3 -c '
+import json, sys
+r = json.loads(sys.stdin.read())
+assert r["scene"] == "GameScene", "the game was lost: %r" % r["scene"]
+assert r["stage"] is not None and r["stage"] >= 10, "stage index %r reached, not 10" % r["stage"]
+' || fail "--autoplay does not play through the first ten stages' bosses"
+grep -q '^Random Spawn!!!$' "$WORK/ten.out" || fail "no generated stage was started after the tenth"
+
 # In the window (when there is a display and the build has one): the player taps START on the
 # title, and the play scene saves the stage it starts; nobody at the controls stays on the title.
 if [ -n "${DISPLAY:-}" ] && "$BIN" --help | grep -q -- "--fullscreen"; then

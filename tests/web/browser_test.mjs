@@ -168,6 +168,38 @@ for (const how of ['touch', 'mouse']) {
   });
 }
 
+test('the arrow keys steer in a desktop browser, and a key held as the page loses focus lets go', async (b, origin) => {
+  const g = await openGame(b, origin, { viewport: { width: 540, height: 960 } });
+  await reachPlay(g.page);
+  await g.page.keyboard.down('ArrowLeft');
+  await g.page.waitForTimeout(500);
+  await g.page.keyboard.up('ArrowLeft');
+  await g.page.waitForTimeout(200);
+  const img = await shot(g.page, 'keys-left');
+  const view = await playView(g.page);
+  check(shipCount(img, view, 0, -3.5) < SOLID_SHIP / 4, 'the ship is still at its start');
+  let best = 0;
+  for (let x = -0.25; x >= -3; x -= 0.125) best = Math.max(best, shipCount(img, view, x, -3.5));
+  check(best > SOLID_SHIP, 'the ship is not to the left of its start');
+  // Held down, then the window loses focus: the key's release never comes, but the ship stops.
+  await g.page.keyboard.down('ArrowRight');
+  await g.page.waitForTimeout(150);
+  await g.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await g.page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  const a = await shot(g.page, 'keys-after-blur-1');
+  await g.page.waitForTimeout(400);
+  const c = await shot(g.page, 'keys-after-blur-2');
+  let at = -1, atLater = -1;
+  for (let x = -3; x <= 3; x += 0.125) {
+    if (shipCount(a, view, x, -3.5) > SOLID_SHIP && at < 0) at = x;
+    if (shipCount(c, view, x, -3.5) > SOLID_SHIP && atLater < 0) atLater = x;
+  }
+  check(at > -3.1 && Math.abs(atLater - at) < 0.3, `the ship went on steering after the focus came back (${at} to ${atLater})`);
+  await g.page.keyboard.up('ArrowRight');
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
 test('a damaged saved value is kept aside and the game still starts', async (b, origin) => {
   const damaged = '{"int": {"Stage": 3}, "float": {"Score": "lots"}}';
   const g = await openGame(b, origin, PHONE, { before: `localStorage.setItem('starveil.save', ${JSON.stringify(damaged)})` });

@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/world.h"
 
@@ -12,10 +13,14 @@ namespace sv {
 
 // What a backend saw the player do, in the order it happened.
 struct InputEvent {
-  enum Kind { PointerDown, PointerMove, PointerUp, PointerCancel, Back } kind;
-  Vec2 px{};  // pointer events: screen pixels, origin bottom left, y up
+  enum Kind { PointerDown, PointerMove, PointerUp, PointerCancel, Back, ControlDown, ControlUp, Stick } kind;
+  Vec2 px{};  // pointer events: screen pixels, origin bottom left, y up; Stick: the sticks, -1..1, y up
+  Control control = Control::Left;  // ControlDown, ControlUp
   bool operator==(const InputEvent&) const = default;
 };
+
+// Hands one event to the engine's input layer (GameFrame does it for a frame's events).
+void FeedInput(const InputEvent& e);
 
 struct FrameRequest {
   std::span<const InputEvent> input;

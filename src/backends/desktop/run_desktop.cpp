@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "backends/desktop/event_translator.h"
 #include "backends/desktop/frame_log.h"
 #include "backends/desktop/frame_pacer.h"
+#include "backends/desktop/game_pads.h"
 #include "backends/desktop/gl_window.h"
 #include "backends/desktop/openal_device.h"
 #include "backends/desktop/pad_rumble.h"
@@ -141,7 +143,8 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   bootGame();
   renderer.LoadSprites();
 
-  desktop::PadRumble rumble;
+  desktop::GamePads pads;
+  desktop::PadRumble rumble(pads);
   desktop::EventTranslator events;
   desktop::FrameLog frameLog;
   std::vector<desktop::DesktopAction> actions;
@@ -162,24 +165,26 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     // Paused, the loop sleeps on the event queue instead of spinning; it
     // wakes once a second to see whether its time is up.
     if (events.paused() && SDL_WaitEventTimeout(&e, 1000)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     while (SDL_PollEvent(&e)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
-      const bool pointer = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
-                           a.kind == A::PointerCancel;
-      if (pointer && opt.beforeFrame) continue;
+      // With an automatic player in charge, the player's own pointer, keys
+      // and pads do not play; the back key and the window's keys still work.
+      const bool playing = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
+                           a.kind == A::PointerCancel || a.kind == A::ControlDown || a.kind == A::ControlUp ||
+                           a.kind == A::Stick;
+      if (playing && opt.beforeFrame) continue;
+      if (std::optional<InputEvent> forGame = desktop::ForGame(a)) {
+        input.push_back(*forGame);
+        continue;
+      }
       switch (a.kind) {
-        case A::PointerDown: input.push_back({InputEvent::PointerDown, a.px}); break;
-        case A::PointerMove: input.push_back({InputEvent::PointerMove, a.px}); break;
-        case A::PointerUp: input.push_back({InputEvent::PointerUp, a.px}); break;
-        case A::PointerCancel: input.push_back({InputEvent::PointerCancel}); break;
-        case A::Back: input.push_back({InputEvent::Back}); break;
         case A::ToggleFullscreen: ToggleFullscreen(win->window); break;
         case A::Pause: Audio::device().SetPaused(true); break;
         case A::Resume:
@@ -189,6 +194,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
           break;
         case A::Redraw: redraw = true; break;
         case A::Quit: quit = true; break;
+        default: break;
       }
     }
 

@@ -33,8 +33,8 @@ EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* self) {
   // A press on the canvas selects nothing; moves and releases elsewhere are the page's.
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
-EM_BOOL Key(int, const EmscriptenKeyboardEvent* e, void* self) {
-  return static_cast<Html5Input*>(self)->OnKey(*e) ? EM_TRUE : EM_FALSE;
+EM_BOOL Key(int type, const EmscriptenKeyboardEvent* e, void* self) {
+  return static_cast<Html5Input*>(self)->OnKey(*e, type == EMSCRIPTEN_EVENT_KEYDOWN) ? EM_TRUE : EM_FALSE;
 }
 EM_BOOL Blur(int, const EmscriptenFocusEvent*, void* self) {
   static_cast<Html5Input*>(self)->OnFocus(false);
@@ -60,6 +60,7 @@ Html5Input::~Html5Input() {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
@@ -76,6 +77,7 @@ void Html5Input::Listen(std::function<void(bool)> onPause) {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Mouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Mouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Key);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Blur);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Focus);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, Visibility);
@@ -121,10 +123,14 @@ void Html5Input::OnMouse(int type, const EmscriptenMouseEvent& e) {
   }
 }
 
-bool Html5Input::OnKey(const EmscriptenKeyboardEvent& e) {
-  if (std::strcmp(e.key, "Escape") != 0 && e.keyCode != 27) return false;
-  if (!e.repeat) pending_.push_back({InputEvent::Back});
-  return true;
+// Keys the game takes do nothing else on the page (no scrolling by arrows or Space).
+bool Html5Input::OnKey(const EmscriptenKeyboardEvent& e, bool down) {
+  if (e.ctrlKey || e.altKey || e.metaKey) return false;  // the browser's own shortcuts
+  if (std::strcmp(e.key, "Escape") == 0 || e.keyCode == 27) {
+    if (down && !e.repeat) pending_.push_back({InputEvent::Back});
+    return true;
+  }
+  return keys_.Key(e.code, down, pending_);
 }
 
 void Html5Input::OnFocus(bool focused) { SetPaused(hidden_, !focused); }
@@ -136,8 +142,12 @@ void Html5Input::SetPaused(bool hidden, bool blurred) {
   blurred_ = blurred;
   if (paused() == was) return;
   pauseChanged_ = true;
-  // A finger that was down when the game went away must not keep steering.
-  if (paused()) tracker_.Lost(pending_);
+  // A finger or a key that was down when the game went away must not keep
+  // steering: its release may never reach us.
+  if (paused()) {
+    tracker_.Lost(pending_);
+    keys_.ReleaseAll(pending_);
+  }
   if (onPause_) onPause_(paused());
 }
 

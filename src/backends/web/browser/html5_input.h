@@ -1,6 +1,7 @@
 // The page's input events (emscripten/html5.h) turned into the game's: every
-// touch of the canvas, the mouse, Esc, and whether the page is hidden or has
-// lost focus (the game pauses then, as the desktop does on focus loss).
+// touch of the canvas, the mouse, Esc and the game's keys, and whether the
+// page is hidden or has lost focus (the game pauses then, as the desktop
+// does on focus loss).
 #pragma once
 #include <emscripten/html5.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "backends/common/game_frame.h"
+#include "backends/web/key_controls.h"
 #include "backends/web/pointer_tracker.h"
 
 namespace sv::web {
@@ -34,7 +36,7 @@ class Html5Input {
   // Callbacks (public for the C callbacks' sake).
   void OnTouch(PointerTracker::TouchKind kind, const EmscriptenTouchEvent& e);
   void OnMouse(int type, const EmscriptenMouseEvent& e);
-  bool OnKey(const EmscriptenKeyboardEvent& e);
+  bool OnKey(const EmscriptenKeyboardEvent& e, bool down);
   void OnFocus(bool focused);
   void OnVisibility(bool hidden);
 
@@ -42,6 +44,7 @@ class Html5Input {
   void SetPaused(bool hidden, bool blurred);
 
   PointerTracker tracker_;
+  KeyControls keys_;
   CanvasSize canvas_;
   double left_ = 0, top_ = 0;
   std::vector<InputEvent> pending_;
