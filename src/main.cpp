@@ -2,8 +2,11 @@
 // headless for tests, soak runs and benchmarks.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "autoplay/autoplayer.h"
 #include "backends/headless/headless.h"
 #include "platform/ads.h"
 #include "platform/ads_config.h"
@@ -22,15 +25,18 @@
 #ifdef STARVEIL_HAVE_DESKTOP
 #include "backends/desktop/desktop.h"
 #endif
+#ifdef STARVEIL_HAVE_WEB
+#include "backends/web/web.h"
+#endif
 
 namespace {
 
 // Loads the scene data and boots the first scene; shared by every backend.
-void Boot(const CommandLine& o) {
+void Boot(const CommandLine& o, std::unique_ptr<sv::StoreMedium> store) {
   if (o.seed) sv::Random::Seed(*o.seed);
   sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
   sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
-  sv::Store::SetMedium(sv::MakeFileStore(o.store.empty() ? sv::DefaultStorePath() : o.store));
+  sv::Store::SetMedium(std::move(store));
   sv::Ads::SetConfig(sv::Ads::LoadConfig(sv::Resources::root() + "/ads.json", o.adConfig,
                                          [](const char* name) { return std::getenv(name); }));
   sv::Ads::SetProvider(o.ads == "none" ? sv::Ads::MakeNeverFillProvider()
@@ -50,16 +56,38 @@ int main(int argc, char** argv) {
     case CommandLineResult::Bad: std::fprintf(stderr, "starveil: %s\n%s", message.c_str(), kUsage); return 2;
     case CommandLineResult::Run: break;
   }
+#ifdef STARVEIL_HAVE_WEB
+  // The page is the whole command line; the resources are packed in with the
+  // program when it is linked.
+  sv::Resources::SetRoot("/resources");
+  return sv::RunWeb([&] { Boot(o, sv::MakeBrowserStore()); });
+#endif
   // Known before any backend starts: the desktop renders its sounds from it.
   sv::Resources::SetRoot(sv::Resources::Locate(o.resources, argv[0]));
   if (std::string missing = MissingResources(sv::Resources::root()); !missing.empty()) {
     std::fprintf(stderr, "starveil: %s\n", missing.c_str());
     return 2;
   }
+  auto fileStore = [&] { return sv::MakeFileStore(o.store.empty() ? sv::DefaultStorePath() : o.store); };
+
+  // The automatic player works touch 0 through the input layer, as a backend does.
+  sv::autoplay::InputSink autoplayInput;
+  std::unique_ptr<sv::autoplay::Autoplayer> autoplayer;
+  std::function<void(float)> beforeFrame;
+  if (o.autoplay) {
+    std::string error;
+    autoplayer = sv::autoplay::MakeAutoplayer(autoplayInput, error);
+    if (!autoplayer) {
+      std::fprintf(stderr, "starveil: --autoplay: %s\n", error.c_str());
+      return 2;
+    }
+    beforeFrame = [&](float dt) { autoplayer->Frame(dt); };
+  }
 
 #ifdef STARVEIL_HAVE_DESKTOP
   if (!o.headless) {
     sv::DesktopOptions d;
+    d.beforeFrame = beforeFrame;
     d.width = o.width;
     d.height = o.height;
     d.fullscreen = o.fullscreen;
@@ -67,7 +95,7 @@ int main(int argc, char** argv) {
     d.screenshot = o.screenshot;
     // A player's terminal gets only what stops the game; --verbose shows the log.
     if (!o.verbose) sv::Log::SetSink(sv::Log::Sink::None);
-    return sv::RunDesktop(d, [&] { Boot(o); });
+    return sv::RunDesktop(d, [&] { Boot(o, fileStore()); });
   }
 #else
   if (!o.headless) {
@@ -78,5 +106,6 @@ int main(int argc, char** argv) {
   sv::HeadlessOptions h;
   h.seconds = o.seconds > 0 ? o.seconds : 60;
   h.report = o.report;
-  return sv::RunHeadless(h, [&] { Boot(o); }, [](long f, double s) { return GameReportJson(f, s); });
+  h.beforeFrame = beforeFrame;
+  return sv::RunHeadless(h, [&] { Boot(o, fileStore()); }, [](long f, double s) { return GameReportJson(f, s); });
 }

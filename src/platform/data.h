@@ -8,6 +8,7 @@
 //    "frames": {"names": ["explosion_0", ...], "fps": 12, "loop": false},
 //    "sound": {"clip": "shoot", "loop": false, "volume": 1},
 //    "rect": [w, h], "text": {...}, "image": {...}, "button": "@Obj.Method",
+//    "focus": 1 | false, "shortcut": "bomb" (keys and pads: see UIRect),
 //    "toggle": {...}, "animator": {"On": [[t, alpha, scale], ...]}, "camera": {"size": 6},
 //    "components": {"Enemy": {"speed": 2, "player": "@Player", ...}},
 //    "children": [ ... ], "template": "Name" (build from a template, then apply the rest)}

@@ -26,6 +26,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const Parts& parts) {
   if (parts.animator) animator_ = parts.animator;
   if (parts.spriteAnimation) spriteAnimation_ = parts.spriteAnimation;
   if (animator_ || spriteAnimation_) World::Keep(W().animated, &GameObject::animatedSlot_, this, true);
+  if (parts.control) World::Keep(W().controls, &GameObject::controlSlot_, this, true);
   if (parts.sprite) sprite_ = parts.sprite;
   if (parts.sound) sound_ = parts.sound;
   if (parts.camera && !W().mainCamera) W().mainCamera = Ref<Camera>(parts.camera);
@@ -175,6 +176,7 @@ void World::RemoveNow(GameObject* o) {
     for (Behaviour* b : x->behaviours()) Unlist(b);
     Track(x);
     Keep(w.animated, &GameObject::animatedSlot_, x, false);
+    Keep(w.controls, &GameObject::controlSlot_, x, false);
   }
   for (GameObject* x : all) w.slots.Release(x->ref().index);
 }

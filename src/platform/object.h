@@ -27,6 +27,8 @@ class SoundSource;
 class Animator;
 class SpriteAnimation;
 class Camera;
+class UIButton;
+class UIToggle;
 
 using TagId = int;
 TagId InternTag(std::string_view tag);
@@ -209,6 +211,7 @@ class GameObject {
     SpriteAnimation* spriteAnimation = nullptr;
     Camera* camera = nullptr;
     Behaviour* behaviour = nullptr;
+    bool control = false;  // a button or a toggle: keys and pads can reach it
   };
   template <class T>
   static Parts PartsOf(T* c) {
@@ -221,6 +224,7 @@ class GameObject {
     if constexpr (std::is_base_of_v<SpriteAnimation, T>) p.spriteAnimation = c;
     if constexpr (std::is_base_of_v<Camera, T>) p.camera = c;
     if constexpr (std::is_base_of_v<Behaviour, T>) p.behaviour = c;
+    if constexpr (std::is_base_of_v<UIButton, T> || std::is_base_of_v<UIToggle, T>) p.control = true;
     return p;
   }
   void Attach(std::unique_ptr<Component> c, const Parts& parts);
@@ -235,6 +239,7 @@ class GameObject {
   class SpriteAnimation* spriteAnimation_ = nullptr;
   // Seldom used, so kept after what every frame reads.
   int animatedSlot_ = -1;   // place in the world's list of animated objects
+  int controlSlot_ = -1;    // place in the world's list of objects with a button or toggle
   std::vector<RoutineHandle> routines_;  // started on it (some may have ended)
 };
 

@@ -19,6 +19,7 @@ const char* const kUsage =
     "  --screenshot PATH      save a PNG of the last frame before quitting (window)\n"
     "  --ads simulated|none   adverts: an in-game advert card (default) or none that ever fill\n"
     "  --ad-config FILE       advert identifiers and timings over resources/ads.json\n"
+    "  --autoplay             the game plays itself: steers, bombs, taps through the panels\n"
     "  --scene NAME           start in Title (default), GameScene or EndScene\n"
     "  --verbose              the window game prints its log on the terminal too\n"
     "  --help, --version\n";
@@ -83,6 +84,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
       o.report = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--seconds" || a == "--seed" || a == "--store" || a == "--resources" || a == "--width" ||

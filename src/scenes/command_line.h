@@ -18,6 +18,7 @@ struct CommandLine {
   std::string screenshot;
   std::string ads = "simulated";  // "simulated" or "none"
   std::string adConfig;           // advert identifiers over resources/ads.json
+  bool autoplay = false;          // the automatic player steers and taps
   std::string scene = "Title";    // the first scene: "Title", "GameScene" or "EndScene"
   bool verbose = false;           // the window game prints its log lines too
 };

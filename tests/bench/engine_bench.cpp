@@ -37,6 +37,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/data.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -725,8 +726,9 @@ void Wrap(const std::vector<Placement>& plan, const Area& a) {
 // frame: making active again, at their home, the members the game switched
 // off in it (as its pools would hand them out). Untimed: members that left the
 // play field wrap back into it, and the ship's lives are topped up so the
-// game never ends.
-void BM_WorstCaseFrame(benchmark::State& state) {
+// game never ends. A key player (a key held that steers nothing) has the
+// menus looked through every frame.
+void WorstCaseFrames(benchmark::State& state, bool keyPlayer) {
   std::vector<Placement> plan;
   SceneInfo info = BuildGameAllActive(false, false, kPlayField, &plan);
   if (!info.ok) {
@@ -738,6 +740,7 @@ void BM_WorstCaseFrame(benchmark::State& state) {
   long revived = 0, frames = 0, contacts = 0, activeSum = 0;
   double scaledTime = 0, frameOnly = 0;  // a game that slowed or paused time would step physics less
   int minActive = 1 << 30;
+  if (keyPlayer) sv::Input::ControlDown(sv::Control::Confirm);
   for (auto _ : state) {
     int active = 0;
     auto t0 = Clock::now();
@@ -770,7 +773,10 @@ void BM_WorstCaseFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(sv::Engine::objectCount());
   sv::Engine::Reset();
 }
+void BM_WorstCaseFrame(benchmark::State& state) { WorstCaseFrames(state, false); }
+void BM_WorstCaseFrameKeyPlayer(benchmark::State& state) { WorstCaseFrames(state, true); }
 BENCHMARK(BM_WorstCaseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCaseFrameKeyPlayer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- 3. Our physics step against Box2D on the same scene ----
 

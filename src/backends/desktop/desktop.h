@@ -11,6 +11,10 @@ struct DesktopOptions {
   bool fullscreen = false;
   double seconds = 0;      // > 0: quit after this much wall time
   std::string screenshot;  // non-empty: PNG of the last frame, written just before quitting
+  // Called before every engine frame with the last frame's time. When set
+  // (the automatic player), it alone works touch 0: the window's own pointer
+  // is not passed on, nor its keys and pads, so two hands never steer one ship.
+  std::function<void(float)> beforeFrame;
 };
 
 // Opens the window, calls bootGame() once the window, GL and renderer exist,

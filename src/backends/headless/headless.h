@@ -8,6 +8,9 @@ namespace sv {
 struct HeadlessOptions {
   double seconds = 60;
   bool report = false;
+  // Called before every engine frame with the last frame's time (the
+  // automatic player queues its touches here, as a backend would).
+  std::function<void(float)> beforeFrame;
 };
 
 // Runs frames until `seconds` of game time have passed or the game quits.
