@@ -340,7 +340,11 @@ SceneInfo BuildGameIdle(bool probes) {
   return info;
 }
 
+std::vector<sv::ObjRef> gMovers;  // FlipVelocities' list, for the scene numbered gMoversScene
+uint64_t gMoversScene = 0, gSceneSerial = 0;
+
 SceneInfo BuildScene(SceneKind kind, bool probes) {
+  ++gSceneSerial;  // FlipVelocities lists the new scene's moving roots
   switch (kind) {
     case SceneKind::Synthetic: return BuildSynthetic(probes);
     case SceneKind::Game: return BuildGameAllActive(true, probes, kPhysicsArea);
@@ -350,9 +354,18 @@ SceneInfo BuildScene(SceneKind kind, bool probes) {
 }
 
 // Every moving root turns back: the population oscillates about its start.
+// The roots are listed once per scene (the first call after a scene is
+// built), so turning them costs what the other engine's turning costs: parked
+// members never move and are not walked.
 void FlipVelocities() {
-  for (sv::GameObject* o : sv::Engine::AllObjects())
-    if (o->body() && !o->parent()) o->body()->velocity = o->body()->velocity * -1.0f;
+  if (gMoversScene != gSceneSerial) {
+    gMovers.clear();
+    for (sv::GameObject* o : sv::Engine::AllObjects())
+      if (o->body() && !o->parent() && o->activeInHierarchy()) gMovers.push_back(o->ref());
+    gMoversScene = gSceneSerial;
+  }
+  for (sv::ObjRef r : gMovers)
+    if (sv::GameObject* o = r.get()) o->body()->velocity = o->body()->velocity * -1.0f;
 }
 
 // ---- Box2D on the same scene ----
