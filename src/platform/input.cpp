@@ -133,11 +133,9 @@ void TouchBeginFrame() {
     M().hideTouch = M().on;
     s.touch = {TouchPhase::Began, e.pos};
     s.downPos = e.pos;
-    // Moves that came in the same frame right after the press belong to it.
-    while (!s.queue.empty() && s.queue.front().kind == Event::Move) {
-      s.touch.position = s.queue.front().pos;
-      s.queue.pop_front();
-    }
+    // Moves that came in the same frame after the press wait for the next
+    // frame: a drag is measured from where the finger went down, so a quick
+    // flick between two frames keeps all of its travel.
     return;
   }
   Vec2 before = s.touch.position;

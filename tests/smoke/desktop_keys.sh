@@ -89,15 +89,24 @@ if play still 5 GameScene; then
 fi
 # Canvas places (x,y,w,h) of the title's START and SETTINGS, and the pause menu's CONTINUE and SETTINGS.
 start="0,-160,360,80" settings="0,-260,360,80" continue="0,60,360,80" pausesettings="0,-40,360,80"
-if play keys 8 Title "shot title" "key Return" "sleep 0.2" "shot title_focus" "key Return" "sleep 1" \
+# Title → play → pause → settings → back, by keys alone: Enter takes the
+# focused button, the arrows move the focus, Esc is the back key (it closes
+# every menu and play goes on).
+if play keys 10 Title "shot title" "key Return" "sleep 0.2" "shot title_focus" "key Return" "sleep 1" \
   "keydown Right" "sleep 1" "keyup Right" "sleep 0.3" "key space" "sleep 0.5" "key p" "sleep 0.4" "shot paused" \
-  "key p"; then
+  "key Down" "sleep 0.2" "key Return" "sleep 0.5" "shot settings" "key Escape" "sleep 0.5" "shot back"; then
   check_focus keys.title_focus "$start" "$settings"
   echo -n "keys.title (before any key): "
   python3 "$HERE/focus_ring_check.py" "$WORK/keys.title.rgb" "$W" "$H" "$start" "$settings" >/dev/null &&
     fail "keys.title: a focus frame before any key was pressed"
   echo "no frame"
   check_focus keys.paused "$continue" "$pausesettings"
+  echo -n "keys.settings: "
+  python3 "$HERE/menu_colours.py" "$WORK/keys.settings.rgb" "$W" "$H" "$SRC/resources/sprites" \
+    menu_ribbon=3000 menu_toggle_on=2000 || fail "keys.settings: Down and Enter in the pause menu did not open the settings"
+  echo -n "keys.back: "
+  python3 "$HERE/menu_colours.py" "$WORK/keys.back.rgb" "$W" "$H" "$SRC/resources/sprites" \
+    menu_ribbon\<1 menu_toggle_on\<1 || fail "keys.back: Esc did not close the settings"
   check_ship keys --min-x 2.2 --bombs 2
   grep -q "Camera Shake" "$WORK/keys.log" || fail "keys: Space did not bomb (no camera shake in the log)"
 fi
