@@ -3,6 +3,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
+#include <string>
+
+
 namespace sv::web::page {
 
 namespace {
@@ -85,6 +89,19 @@ EM_JS(void, sv_show_scene, (const char* name), {
   Module.svSceneSince = performance.now();
 });
 
+EM_JS(void, sv_show_report, (const char* json), {
+  Module.svReport = UTF8ToString(json);
+});
+
+// A copy the caller frees.
+EM_JS(char*, sv_page_query, (), {
+  var q = location.search;  // the game drops its "?"
+  var n = lengthBytesUTF8(q) + 1;
+  var p = _malloc(n);
+  stringToUTF8(q, p, n);
+  return p;
+});
+
 }  // namespace
 
 void ShowScene(const char* name) { sv_show_scene(name); }
@@ -108,5 +125,13 @@ void GameEnded() {
   sv_page_call("onGameEnded", nullptr);
 }
 void Failed(const char* message) { sv_page_call("onGameFailed", message); }
+void ShowReport(const char* json) { sv_show_report(json); }
+
+std::string Query() {
+  char* q = sv_page_query();
+  std::string s = q ? q : "";
+  std::free(q);
+  return s;
+}
 
 }  // namespace sv::web::page

@@ -1,5 +1,6 @@
 // What the game asks of the page around it, and what the page tells it.
 #pragma once
+#include <string>
 
 namespace sv::web::page {
 
@@ -31,5 +32,10 @@ void GameShown();
 // The game ended (it asked to quit): the page says so and offers to start again.
 void GameEnded();
 void Failed(const char* message);
+// A timed run is over: its report for the page (Module.svReport) and its tests.
+void ShowReport(const char* json);
+
+// The query of the page's address ("?autoplay&seed=7", or "").
+std::string Query();
 
 }  // namespace sv::web::page
