@@ -43,15 +43,16 @@ const shipLike = ([r, g, b]) => r > 185 && g > 185 && b > 200;  // the fighter's
 // The game starts at its title; START (placed by the title scene's data, on
 // the 540 x 960 reference canvas stretched over the play view) leads to the
 // play scene, "GameScene".
-function findObject(objects, name, at = [0, 0]) {
+function findNode(objects, name, at = [0, 0]) {
   for (const o of objects ?? []) {
     const pos = [at[0] + (o.pos?.[0] ?? 0), at[1] + (o.pos?.[1] ?? 0)];
-    if (o.name === name) return pos;
-    const inner = findObject(o.children, name, pos);
+    if (o.name === name) return { pos, rect: o.rect ?? [0, 0] };
+    const inner = findNode(o.children, name, pos);
     if (inner) return inner;
   }
   return null;
 }
+const findObject = (objects, name) => findNode(objects, name)?.pos ?? null;
 const titleScene = JSON.parse(readFileSync(join(here, '..', '..', 'resources', 'scenes', 'title.json'), 'utf8'));
 const START_BUTTON = findObject(titleScene.objects, 'StartButton');
 
@@ -351,6 +352,112 @@ test('Esc and the browser back are the game\'s back key, and the back leaves the
   await g.page.waitForTimeout(400);
   where = await g.page.evaluate(() => ({ stayed: window.stayed === true, url: location.href })).catch(() => ({ left: true }));
   check(where.left || !where.stayed || where.url !== origin + '/', 'the back after the end stays on the page: ' + JSON.stringify(where));
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+// A node of the play scene on a screenshot: its rectangle in screenshot pixels.
+function nodeOnShot(view, name) {
+  const n = findNode(gameScene.objects, name);
+  check(n, `the play scene has no ${name}`);
+  const w = n.rect[0] / 540 * view.w, h = n.rect[1] / 960 * view.h;
+  const x = view.x + view.w * (0.5 + n.pos[0] / 540) - w / 2, y = view.y + view.h * (0.5 - n.pos[1] / 960) - h / 2;
+  return { x: Math.round(x), y: Math.round(y), w: Math.round(w), h: Math.round(h) };
+}
+const tapNode = (page, name) => tapCanvas(page, findObject(gameScene.objects, name));
+function brightness(img, r) {
+  let sum = 0;
+  for (let y = r.y; y < r.y + r.h; ++y)
+    for (let x = r.x; x < r.x + r.w; ++x) {
+      const i = 4 * (y * img.width + x);
+      sum += img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2];
+    }
+  return sum / (r.w * r.h);
+}
+// Which of a setting's two toggles (ON, OFF) is lit: the lit one is plainly
+// the brighter; null when neither is (the settings are not on screen).
+const SETTINGS = { music: 'BGM', sound: 'Sound', vibration: 'Vibration' };
+function settingShown(img, view, setting) {
+  const on = brightness(img, nodeOnShot(view, `Toggle${SETTINGS[setting]}On`));
+  const off = brightness(img, nodeOnShot(view, `Toggle${SETTINGS[setting]}Off`));
+  return on > off * 1.3 ? 'on' : off > on * 1.3 ? 'off' : null;
+}
+async function settingsShown(page, name) {
+  const img = await shot(page, name), view = await playView(page);
+  return Object.fromEntries(Object.keys(SETTINGS).map((k) => [k, settingShown(img, view, k)]));
+}
+const saved = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('starveil.save') ?? '{"int": {}}').int);
+const settle = (page) => page.waitForTimeout(400);
+
+// From play to the settings by taps: the HUD's pause button, then SETTINGS.
+async function openSettings(page, tag) {
+  await tapNode(page, 'PauseButton');
+  await settle(page);
+  check(await pauseMenuShown(page), `${tag}: the pause button did not open the pause menu`);
+  await tapNode(page, 'PauseConfigButton');
+  await settle(page);
+  return settingsShown(page, `${tag}-settings`);
+}
+
+test('the pause button and SETTINGS open their menus by taps, and a setting kept by OK outlives a reload', async (b, origin) => {
+  const g = await openGame(b, origin);
+  await reachPlay(g.page);
+  check(Object.values(await settingsShown(g.page, 'settings-none')).every((v) => v === null), 'settings on screen in play');
+  await tapNode(g.page, 'PauseButton');
+  await settle(g.page);
+  check(await pauseMenuShown(g.page), 'the pause button did not open the pause menu');
+  // The pause button stops the game under its menu.
+  const still1 = await shot(g.page, 'paused-1');
+  await g.page.waitForTimeout(500);
+  const still2 = await shot(g.page, 'paused-2');
+  check(still1.rgba.equals(still2.rgba), 'the game goes on under the pause menu');
+  await tapNode(g.page, 'PauseConfigButton');
+  await settle(g.page);
+  let shown = await settingsShown(g.page, 'settings-open');
+  check(JSON.stringify(shown) === '{"music":"on","sound":"on","vibration":"on"}', 'the settings show ' + JSON.stringify(shown));
+  await tapNode(g.page, 'ToggleSoundOff');
+  await settle(g.page);
+  shown = await settingsShown(g.page, 'settings-sound-off');
+  check(shown.sound === 'off' && shown.music === 'on' && shown.vibration === 'on', 'the sound toggle shows ' + JSON.stringify(shown));
+  check((await saved(g.page)).Sound === 1, 'the setting was saved before OK');
+  await tapNode(g.page, 'ConfigOKButton');
+  await settle(g.page);
+  check(await pauseMenuShown(g.page), 'OK did not lead back to the pause menu');
+  check((await saved(g.page)).Sound === 0, 'OK did not save the setting: ' + JSON.stringify(await saved(g.page)));
+  await g.page.reload();
+  await waitShown(g.page);
+  await reachPlay(g.page);
+  check((await saved(g.page)).Sound === 0, 'the saved setting was lost in the reload: ' + JSON.stringify(await saved(g.page)));
+  shown = await openSettings(g.page, 'reloaded');
+  check(JSON.stringify(shown) === '{"music":"on","sound":"off","vibration":"on"}', 'after the reload the settings show ' + JSON.stringify(shown));
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+test('a setting changed but left by the pause button is not kept over a reload', async (b, origin) => {
+  const g = await openGame(b, origin);
+  await reachPlay(g.page);
+  let shown = await openSettings(g.page, 'unkept');
+  check(shown.vibration === 'on', 'the settings show ' + JSON.stringify(shown));
+  await tapNode(g.page, 'ToggleVibrationOff');
+  await settle(g.page);
+  shown = await settingsShown(g.page, 'unkept-vibration-off');
+  check(shown.vibration === 'off', 'the vibration toggle shows ' + JSON.stringify(shown));
+  // The pause button (above the menus' veil) closes the settings and the game goes on.
+  await tapNode(g.page, 'PauseButton');
+  await settle(g.page);
+  shown = await settingsShown(g.page, 'unkept-closed');
+  check(Object.values(shown).every((v) => v === null) && !(await pauseMenuShown(g.page)),
+        'the pause button did not close the settings: ' + JSON.stringify(shown));
+  const a = await shot(g.page, 'unkept-playing-1');
+  await g.page.waitForTimeout(300);
+  check(!a.rgba.equals((await shot(g.page, 'unkept-playing-2')).rgba), 'the game did not go on');
+  check((await saved(g.page)).Vib === 1, 'the setting left by the pause button was saved');
+  await g.page.reload();
+  await waitShown(g.page);
+  await reachPlay(g.page);
+  shown = await openSettings(g.page, 'unkept-reloaded');
+  check(JSON.stringify(shown) === '{"music":"on","sound":"on","vibration":"on"}', 'after the reload the settings show ' + JSON.stringify(shown));
   check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
   await g.context.close();
 });
