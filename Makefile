@@ -93,9 +93,9 @@ serve: web
 	@echo "Starveil in a browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEBB)/site
 
-# The browser game in headless Chromium.
-test-web: web web-test-deps
-	node tests/web/browser_test.mjs $(WEBB)/site
+# The browser game in headless Chromium (held against the headless game's runs).
+test-web: web web-test-deps build-game
+	node tests/web/browser_test.mjs $(WEBB)/site --headless $(BUILD)/starveil
 
 # What a first visit downloads, raw and gzip-compressed.
 web-size: web web-test-deps
@@ -111,7 +111,7 @@ test: test-deps build build-asan build-fuzz web web-test-deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE "desktop|smoke"
 	bash tests/fuzz/run.sh $(FUZZB) 5
-	node tests/web/browser_test.mjs $(WEBB)/site
+	node tests/web/browser_test.mjs $(WEBB)/site --headless $(BUILD)/starveil
 
 # Each fuzz target for FUZZ_SECONDS (default 300); findings land in $(FUZZB)/fuzz-findings/.
 fuzz: build-fuzz

@@ -2,13 +2,18 @@
 // one), driven by playwright-core. Serves the built site itself, so it can
 // also check that no request ever leaves it.
 //
-//   node tests/web/browser_test.mjs [SITE_DIR] [--only NAME] [--shots DIR]
+//   node tests/web/browser_test.mjs [SITE_DIR] [--only NAME] [--shots DIR] [--headless STARVEIL]
 //
 // SITE_DIR defaults to build-web/site. Chromium is found on PATH (chromium,
 // chromium-browser) or taken from $STARVEIL_CHROMIUM. Screenshots of every
 // check land in --shots (default: SITE_DIR/../web-test-shots) to look at.
-import { readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+// --headless names the desktop build's game (default build/starveil), whose
+// headless runs the page's own runs are held against.
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { count } from './png.mjs';
 import { PHONE, launch, openGame, serve, shot as takeShot, siteFromArgs, waitOfflineReady, waitShown } from './harness.mjs';
@@ -16,6 +21,8 @@ import { PHONE, launch, openGame, serve, shot as takeShot, siteFromArgs, waitOff
 const args = process.argv.slice(2);
 const i = args.indexOf('--only');
 const only = i >= 0 ? args.splice(i, 2)[1] : undefined;
+const h = args.indexOf('--headless');
+const headlessGame = resolve(h >= 0 ? args.splice(h, 2)[1] : join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'starveil'));
 const { site, shots } = siteFromArgs(args);
 const shot = (page, name) => takeShot(page, shots, name);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -530,6 +537,69 @@ test('after the first visit the game starts offline, from this version\'s cache 
   await reachPlay(g.page);
   const img = await shot(g.page, 'offline');
   check(shipCount(img, await playView(g.page), 0, -3.5) > SOLID_SHIP, 'the game does not show offline');
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+// The automatic player in the page: the same player as the desktop's, through
+// the same shared frame, at the browser's own frame times.
+const MiB = 1024 * 1024;
+test('the automatic player plays a minute in the page by itself (?autoplay), in bounded memory', async (b, origin) => {
+  const g = await openGame(b, origin, PHONE, { query: '?autoplay&seed=3' });
+  await g.page.touchscreen.tap(5, 5);  // lets the sound start; the game itself takes no touch from the page now
+  await g.page.waitForFunction(() => Module.svScene === 'GameScene', null, { timeout: 15000 })
+    .catch(() => { throw new Error('the automatic player did not tap its way into play'); });
+  const memory = () => g.page.evaluate(() => ({
+    wasm: wasmMemory.buffer.byteLength, inUse: Module._sv_heap_in_use(), js: performance.memory?.usedJSHeapSize ?? 0 }));
+  let most = { wasm: 0, inUse: 0, js: 0 }, awayFromStart = 0, pictures = new Set();
+  const until = Date.now() + 60000;
+  for (let n = 0; Date.now() < until; ++n) {
+    await g.page.waitForTimeout(2000);
+    const m = await memory();
+    for (const k of Object.keys(most)) most[k] = Math.max(most[k], m[k]);
+    // A generous bound, twice what the game is meant to keep to: it must not grow and grow.
+    check(m.wasm <= 64 * MiB && m.inUse <= 32 * MiB, 'the game\'s memory keeps growing: ' + JSON.stringify(m));
+    if (n % 5 === 0) {
+      const img = await shot(g.page, `autoplay-${n}`);
+      pictures.add(createHash('sha1').update(img.rgba).digest('hex'));
+      if (shipCount(img, await playView(g.page), 0, -3.5) < SOLID_SHIP / 4) ++awayFromStart;
+    }
+  }
+  check(awayFromStart > 0, 'the ship never left its start: nothing steers it');
+  check(pictures.size > 1, 'the picture never changed');
+  const sound = await g.page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
+  check(sound === 'running', 'the sound does not run: ' + sound);
+  check(g.log.filter((l) => l.includes('cannot start')).length === 0, 'the automatic player did not start');
+  console.log(`      most memory: wasm ${(most.wasm / MiB).toFixed(1)} MiB, malloc ${(most.inUse / MiB).toFixed(1)} MiB, ` +
+              `JS heap ${(most.js / MiB).toFixed(1)} MiB`);
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+// The page's timed run (?report: frames of 1/60 s, as the headless game
+// runs them) of a seeded automatic game ends exactly as the headless one:
+// the same report, its state hash, score and stage included.
+test('a seeded automatic game in the page ends with the headless game\'s report (?autoplay&seed=7&seconds=20&report)', async (b, origin) => {
+  check(existsSync(headlessGame), `no headless game at ${headlessGame}: build it (make build-game) or pass --headless PATH`);
+  const data = mkdtempSync(join(tmpdir(), 'starveil-web-test-'));
+  let headless;
+  try {
+    const out = execFileSync(headlessGame, ['--headless', '--autoplay', '--seed', '7', '--seconds', '20', '--report',
+                                            '--store', join(data, 'save.json')],
+                             { encoding: 'utf8', env: { ...process.env, XDG_DATA_HOME: data } });
+    headless = JSON.parse(out.trim().split('\n').at(-1));
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+  const g = await openGame(b, origin, PHONE, { query: '?autoplay&seed=7&seconds=20&report' });
+  const line = await (await g.page.waitForFunction(() => Module.svReport, null, { timeout: 120000 })).jsonValue();
+  await shot(g.page, 'report-run-end');
+  const page = JSON.parse(line);
+  check(g.log.includes(line), 'the report is not on the console');
+  check(page.scene === 'GameScene' && page.score > 0, 'the game did not get into play: ' + line);
+  const differ = Object.keys({ ...headless, ...page }).filter((k) => JSON.stringify(page[k]) !== JSON.stringify(headless[k]));
+  check(differ.length === 0, 'the page and the headless game part ways: ' +
+        differ.map((k) => `${k}: ${JSON.stringify(page[k])} in the page, ${JSON.stringify(headless[k])} headless`).join('; '));
   check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
   await g.context.close();
 });
