@@ -117,12 +117,13 @@ test: test-deps build build-asan build-fuzz web web-test-deps
 fuzz: build-fuzz
 	bash tests/fuzz/run.sh $(FUZZB) $(FUZZ_SECONDS)
 
-bench: bench-deps
+bench: bench-deps web web-test-deps
 	cmake -S . -B $(BENCHB) -DCMAKE_BUILD_TYPE=Release -DSTARVEIL_BENCH=ON -DSTARVEIL_TESTS=OFF
 	cmake --build $(BENCHB) -j $(JOBS) --target starveil_bench starveil
 	xvfb-run -a -s "-screen 0 1280x1280x24" ./$(BENCHB)/starveil_bench
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil --resources resources
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil startup --cores 0,1 --resources resources
+	node tests/bench/browser_bench.mjs $(WEBB)/site
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCHB) $(FUZZB) $(WEBB)

@@ -89,6 +89,11 @@ EM_JS(void, sv_show_scene, (const char* name), {
   Module.svSceneSince = performance.now();
 });
 
+// When the first frame was drawn, since the navigation began (for measuring).
+EM_JS(void, sv_mark_shown, (), {
+  Module.svFirstFrame = performance.now();
+});
+
 EM_JS(void, sv_show_report, (const char* json), {
   Module.svReport = UTF8ToString(json);
 });
@@ -119,7 +124,10 @@ CanvasBox CanvasOnPage() {
 
 double DevicePixelRatio() { return emscripten_get_device_pixel_ratio(); }
 
-void GameShown() { sv_page_call("onGameShown", nullptr); }
+void GameShown() {
+  sv_mark_shown();
+  sv_page_call("onGameShown", nullptr);
+}
 void GameEnded() {
   sv_mark_ended();
   sv_page_call("onGameEnded", nullptr);

@@ -27,7 +27,8 @@ double DevicePixelRatio();
 // (and since when, as Module.svSceneSince).
 void ShowScene(const char* name);
 
-// The loading screen goes once the game's first frame is drawn.
+// The loading screen goes once the game's first frame is drawn (the page's
+// clock then is kept as Module.svFirstFrame).
 void GameShown();
 // The game ended (it asked to quit): the page says so and offers to start again.
 void GameEnded();
