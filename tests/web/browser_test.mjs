@@ -372,22 +372,19 @@ function nodeOnShot(view, name) {
   return { x: Math.round(x), y: Math.round(y), w: Math.round(w), h: Math.round(h) };
 }
 const tapNode = (page, name) => tapCanvas(page, findObject(gameScene.objects, name));
-function brightness(img, r) {
-  let sum = 0;
-  for (let y = r.y; y < r.y + r.h; ++y)
-    for (let x = r.x; x < r.x + r.w; ++x) {
-      const i = 4 * (y * img.width + x);
-      sum += img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2];
-    }
-  return sum / (r.w * r.h);
-}
-// Which of a setting's two toggles (ON, OFF) is lit: the lit one is plainly
-// the brighter; null when neither is (the settings are not on screen).
+// A lit toggle is green all over (its dark rim too), which neither an unlit
+// one nor the play field under the menus is.
+const toggleGreen = ([r, g, b]) => g > r + 15 && g > b + 8;
+const toggleLit = (img, view, name) => {
+  const r = nodeOnShot(view, name);
+  return count(img, r, toggleGreen) / (r.w * r.h) > 0.3;
+};
+// Which of a setting's two toggles (ON, OFF) is lit; null when not one of
+// them is (the settings are not on screen).
 const SETTINGS = { music: 'BGM', sound: 'Sound', vibration: 'Vibration' };
 function settingShown(img, view, setting) {
-  const on = brightness(img, nodeOnShot(view, `Toggle${SETTINGS[setting]}On`));
-  const off = brightness(img, nodeOnShot(view, `Toggle${SETTINGS[setting]}Off`));
-  return on > off * 1.3 ? 'on' : off > on * 1.3 ? 'off' : null;
+  const on = toggleLit(img, view, `Toggle${SETTINGS[setting]}On`), off = toggleLit(img, view, `Toggle${SETTINGS[setting]}Off`);
+  return on && !off ? 'on' : off && !on ? 'off' : null;
 }
 async function settingsShown(page, name) {
   const img = await shot(page, name), view = await playView(page);
