@@ -93,9 +93,9 @@ serve: web
 	@echo "Starveil in a browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEBB)/site
 
-# The browser game in headless Chromium.
-test-web: web web-test-deps
-	node tests/web/browser_test.mjs $(WEBB)/site
+# The browser game in headless Chromium (held against the headless game's runs).
+test-web: web web-test-deps build-game
+	node tests/web/browser_test.mjs $(WEBB)/site --headless $(BUILD)/starveil
 
 # What a first visit downloads, raw and gzip-compressed.
 web-size: web web-test-deps
@@ -111,18 +111,19 @@ test: test-deps build build-asan build-fuzz web web-test-deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE "desktop|smoke"
 	bash tests/fuzz/run.sh $(FUZZB) 5
-	node tests/web/browser_test.mjs $(WEBB)/site
+	node tests/web/browser_test.mjs $(WEBB)/site --headless $(BUILD)/starveil
 
 # Each fuzz target for FUZZ_SECONDS (default 300); findings land in $(FUZZB)/fuzz-findings/.
 fuzz: build-fuzz
 	bash tests/fuzz/run.sh $(FUZZB) $(FUZZ_SECONDS)
 
-bench: bench-deps
+bench: bench-deps web web-test-deps
 	cmake -S . -B $(BENCHB) -DCMAKE_BUILD_TYPE=Release -DSTARVEIL_BENCH=ON -DSTARVEIL_TESTS=OFF
 	cmake --build $(BENCHB) -j $(JOBS) --target starveil_bench starveil
 	xvfb-run -a -s "-screen 0 1280x1280x24" ./$(BENCHB)/starveil_bench
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil --resources resources
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil startup --cores 0,1 --resources resources
+	node tests/bench/browser_bench.mjs $(WEBB)/site
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCHB) $(FUZZB) $(WEBB)

@@ -2,13 +2,18 @@
 // one), driven by playwright-core. Serves the built site itself, so it can
 // also check that no request ever leaves it.
 //
-//   node tests/web/browser_test.mjs [SITE_DIR] [--only NAME] [--shots DIR]
+//   node tests/web/browser_test.mjs [SITE_DIR] [--only NAME] [--shots DIR] [--headless STARVEIL]
 //
 // SITE_DIR defaults to build-web/site. Chromium is found on PATH (chromium,
 // chromium-browser) or taken from $STARVEIL_CHROMIUM. Screenshots of every
 // check land in --shots (default: SITE_DIR/../web-test-shots) to look at.
-import { readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+// --headless names the desktop build's game (default build/starveil), whose
+// headless runs the page's own runs are held against.
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { count } from './png.mjs';
 import { PHONE, launch, openGame, serve, shot as takeShot, siteFromArgs, waitOfflineReady, waitShown } from './harness.mjs';
@@ -16,6 +21,8 @@ import { PHONE, launch, openGame, serve, shot as takeShot, siteFromArgs, waitOff
 const args = process.argv.slice(2);
 const i = args.indexOf('--only');
 const only = i >= 0 ? args.splice(i, 2)[1] : undefined;
+const h = args.indexOf('--headless');
+const headlessGame = resolve(h >= 0 ? args.splice(h, 2)[1] : join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'starveil'));
 const { site, shots } = siteFromArgs(args);
 const shot = (page, name) => takeShot(page, shots, name);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -43,15 +50,16 @@ const shipLike = ([r, g, b]) => r > 185 && g > 185 && b > 200;  // the fighter's
 // The game starts at its title; START (placed by the title scene's data, on
 // the 540 x 960 reference canvas stretched over the play view) leads to the
 // play scene, "GameScene".
-function findObject(objects, name, at = [0, 0]) {
+function findNode(objects, name, at = [0, 0]) {
   for (const o of objects ?? []) {
     const pos = [at[0] + (o.pos?.[0] ?? 0), at[1] + (o.pos?.[1] ?? 0)];
-    if (o.name === name) return pos;
-    const inner = findObject(o.children, name, pos);
+    if (o.name === name) return { pos, rect: o.rect ?? [0, 0] };
+    const inner = findNode(o.children, name, pos);
     if (inner) return inner;
   }
   return null;
 }
+const findObject = (objects, name) => findNode(objects, name)?.pos ?? null;
 const titleScene = JSON.parse(readFileSync(join(here, '..', '..', 'resources', 'scenes', 'title.json'), 'utf8'));
 const START_BUTTON = findObject(titleScene.objects, 'StartButton');
 
@@ -355,6 +363,109 @@ test('Esc and the browser back are the game\'s back key, and the back leaves the
   await g.context.close();
 });
 
+// A node of the play scene on a screenshot: its rectangle in screenshot pixels.
+function nodeOnShot(view, name) {
+  const n = findNode(gameScene.objects, name);
+  check(n, `the play scene has no ${name}`);
+  const w = n.rect[0] / 540 * view.w, h = n.rect[1] / 960 * view.h;
+  const x = view.x + view.w * (0.5 + n.pos[0] / 540) - w / 2, y = view.y + view.h * (0.5 - n.pos[1] / 960) - h / 2;
+  return { x: Math.round(x), y: Math.round(y), w: Math.round(w), h: Math.round(h) };
+}
+const tapNode = (page, name) => tapCanvas(page, findObject(gameScene.objects, name));
+// A lit toggle is green all over (its dark rim too), which neither an unlit
+// one nor the play field under the menus is.
+const toggleGreen = ([r, g, b]) => g > r + 15 && g > b + 8;
+const toggleLit = (img, view, name) => {
+  const r = nodeOnShot(view, name);
+  return count(img, r, toggleGreen) / (r.w * r.h) > 0.3;
+};
+// Which of a setting's two toggles (ON, OFF) is lit; null when not one of
+// them is (the settings are not on screen).
+const SETTINGS = { music: 'BGM', sound: 'Sound', vibration: 'Vibration' };
+function settingShown(img, view, setting) {
+  const on = toggleLit(img, view, `Toggle${SETTINGS[setting]}On`), off = toggleLit(img, view, `Toggle${SETTINGS[setting]}Off`);
+  return on && !off ? 'on' : off && !on ? 'off' : null;
+}
+async function settingsShown(page, name) {
+  const img = await shot(page, name), view = await playView(page);
+  return Object.fromEntries(Object.keys(SETTINGS).map((k) => [k, settingShown(img, view, k)]));
+}
+const saved = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('starveil.save') ?? '{"int": {}}').int);
+const settle = (page) => page.waitForTimeout(400);
+
+// From play to the settings by taps: the HUD's pause button, then SETTINGS.
+async function openSettings(page, tag) {
+  await tapNode(page, 'PauseButton');
+  await settle(page);
+  check(await pauseMenuShown(page), `${tag}: the pause button did not open the pause menu`);
+  await tapNode(page, 'PauseConfigButton');
+  await settle(page);
+  return settingsShown(page, `${tag}-settings`);
+}
+
+test('the pause button and SETTINGS open their menus by taps, and a setting kept by OK outlives a reload', async (b, origin) => {
+  const g = await openGame(b, origin);
+  await reachPlay(g.page);
+  check(Object.values(await settingsShown(g.page, 'settings-none')).every((v) => v === null), 'settings on screen in play');
+  await tapNode(g.page, 'PauseButton');
+  await settle(g.page);
+  check(await pauseMenuShown(g.page), 'the pause button did not open the pause menu');
+  // The pause button stops the game under its menu.
+  const still1 = await shot(g.page, 'paused-1');
+  await g.page.waitForTimeout(500);
+  const still2 = await shot(g.page, 'paused-2');
+  check(still1.rgba.equals(still2.rgba), 'the game goes on under the pause menu');
+  await tapNode(g.page, 'PauseConfigButton');
+  await settle(g.page);
+  let shown = await settingsShown(g.page, 'settings-open');
+  check(JSON.stringify(shown) === '{"music":"on","sound":"on","vibration":"on"}', 'the settings show ' + JSON.stringify(shown));
+  await tapNode(g.page, 'ToggleSoundOff');
+  await settle(g.page);
+  shown = await settingsShown(g.page, 'settings-sound-off');
+  check(shown.sound === 'off' && shown.music === 'on' && shown.vibration === 'on', 'the sound toggle shows ' + JSON.stringify(shown));
+  check((await saved(g.page)).Sound === 1, 'the setting was saved before OK');
+  await tapNode(g.page, 'ConfigOKButton');
+  await settle(g.page);
+  check(await pauseMenuShown(g.page), 'OK did not lead back to the pause menu');
+  check((await saved(g.page)).Sound === 0, 'OK did not save the setting: ' + JSON.stringify(await saved(g.page)));
+  await g.page.reload();
+  await waitShown(g.page);
+  await reachPlay(g.page);
+  check((await saved(g.page)).Sound === 0, 'the saved setting was lost in the reload: ' + JSON.stringify(await saved(g.page)));
+  shown = await openSettings(g.page, 'reloaded');
+  check(JSON.stringify(shown) === '{"music":"on","sound":"off","vibration":"on"}', 'after the reload the settings show ' + JSON.stringify(shown));
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+test('a setting changed but left by the pause button is not kept over a reload', async (b, origin) => {
+  const g = await openGame(b, origin);
+  await reachPlay(g.page);
+  let shown = await openSettings(g.page, 'unkept');
+  check(shown.vibration === 'on', 'the settings show ' + JSON.stringify(shown));
+  await tapNode(g.page, 'ToggleVibrationOff');
+  await settle(g.page);
+  shown = await settingsShown(g.page, 'unkept-vibration-off');
+  check(shown.vibration === 'off', 'the vibration toggle shows ' + JSON.stringify(shown));
+  // The pause button (above the menus' veil) closes the settings and the game goes on.
+  await tapNode(g.page, 'PauseButton');
+  await settle(g.page);
+  shown = await settingsShown(g.page, 'unkept-closed');
+  check(Object.values(shown).every((v) => v === null) && !(await pauseMenuShown(g.page)),
+        'the pause button did not close the settings: ' + JSON.stringify(shown));
+  const a = await shot(g.page, 'unkept-playing-1');
+  await g.page.waitForTimeout(300);
+  check(!a.rgba.equals((await shot(g.page, 'unkept-playing-2')).rgba), 'the game did not go on');
+  check((await saved(g.page)).Vib === 1, 'the setting left by the pause button was saved');
+  await g.page.reload();
+  await waitShown(g.page);
+  await reachPlay(g.page);
+  shown = await openSettings(g.page, 'unkept-reloaded');
+  check(JSON.stringify(shown) === '{"music":"on","sound":"on","vibration":"on"}', 'after the reload the settings show ' + JSON.stringify(shown));
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
 test('the canvas is sharp on a high-DPI phone, keeps clear of the notch and follows a rotation', async (b, origin) => {
   const g = await openGame(b, origin, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   const cdp = await g.context.newCDPSession(g.page);
@@ -423,6 +534,69 @@ test('after the first visit the game starts offline, from this version\'s cache 
   await reachPlay(g.page);
   const img = await shot(g.page, 'offline');
   check(shipCount(img, await playView(g.page), 0, -3.5) > SOLID_SHIP, 'the game does not show offline');
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+// The automatic player in the page: the same player as the desktop's, through
+// the same shared frame, at the browser's own frame times.
+const MiB = 1024 * 1024;
+test('the automatic player plays a minute in the page by itself (?autoplay), in bounded memory', async (b, origin) => {
+  const g = await openGame(b, origin, PHONE, { query: '?autoplay&seed=3' });
+  await g.page.touchscreen.tap(5, 5);  // lets the sound start; the game itself takes no touch from the page now
+  await g.page.waitForFunction(() => Module.svScene === 'GameScene', null, { timeout: 15000 })
+    .catch(() => { throw new Error('the automatic player did not tap its way into play'); });
+  const memory = () => g.page.evaluate(() => ({
+    wasm: wasmMemory.buffer.byteLength, inUse: Module._sv_heap_in_use(), js: performance.memory?.usedJSHeapSize ?? 0 }));
+  let most = { wasm: 0, inUse: 0, js: 0 }, awayFromStart = 0, pictures = new Set();
+  const until = Date.now() + 60000;
+  for (let n = 0; Date.now() < until; ++n) {
+    await g.page.waitForTimeout(2000);
+    const m = await memory();
+    for (const k of Object.keys(most)) most[k] = Math.max(most[k], m[k]);
+    // A generous bound, twice what the game is meant to keep to: it must not grow and grow.
+    check(m.wasm <= 64 * MiB && m.inUse <= 32 * MiB, 'the game\'s memory keeps growing: ' + JSON.stringify(m));
+    if (n % 5 === 0) {
+      const img = await shot(g.page, `autoplay-${n}`);
+      pictures.add(createHash('sha1').update(img.rgba).digest('hex'));
+      if (shipCount(img, await playView(g.page), 0, -3.5) < SOLID_SHIP / 4) ++awayFromStart;
+    }
+  }
+  check(awayFromStart > 0, 'the ship never left its start: nothing steers it');
+  check(pictures.size > 1, 'the picture never changed');
+  const sound = await g.page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
+  check(sound === 'running', 'the sound does not run: ' + sound);
+  check(g.log.filter((l) => l.includes('cannot start')).length === 0, 'the automatic player did not start');
+  console.log(`      most memory: wasm ${(most.wasm / MiB).toFixed(1)} MiB, malloc ${(most.inUse / MiB).toFixed(1)} MiB, ` +
+              `JS heap ${(most.js / MiB).toFixed(1)} MiB`);
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+// The page's timed run (?report: frames of 1/60 s, as the headless game
+// runs them) of a seeded automatic game ends exactly as the headless one:
+// the same report, its state hash, score and stage included.
+test('a seeded automatic game in the page ends with the headless game\'s report (?autoplay&seed=7&seconds=20&report)', async (b, origin) => {
+  check(existsSync(headlessGame), `no headless game at ${headlessGame}: build it (make build-game) or pass --headless PATH`);
+  const data = mkdtempSync(join(tmpdir(), 'starveil-web-test-'));
+  let headless;
+  try {
+    const out = execFileSync(headlessGame, ['--headless', '--autoplay', '--seed', '7', '--seconds', '20', '--report',
+                                            '--store', join(data, 'save.json')],
+                             { encoding: 'utf8', env: { ...process.env, XDG_DATA_HOME: data } });
+    headless = JSON.parse(out.trim().split('\n').at(-1));
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+  const g = await openGame(b, origin, PHONE, { query: '?autoplay&seed=7&seconds=20&report' });
+  const line = await (await g.page.waitForFunction(() => Module.svReport, null, { timeout: 120000 })).jsonValue();
+  await shot(g.page, 'report-run-end');
+  const page = JSON.parse(line);
+  check(g.log.includes(line), 'the report is not on the console');
+  check(page.scene === 'GameScene' && page.score > 0, 'the game did not get into play: ' + line);
+  const differ = Object.keys({ ...headless, ...page }).filter((k) => JSON.stringify(page[k]) !== JSON.stringify(headless[k]));
+  check(differ.length === 0, 'the page and the headless game part ways: ' +
+        differ.map((k) => `${k}: ${JSON.stringify(page[k])} in the page, ${JSON.stringify(headless[k])} headless`).join('; '));
   check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
   await g.context.close();
 });

@@ -63,8 +63,8 @@ function findChromium() {
   throw new Error('no Chromium on PATH (install the chromium package, or set STARVEIL_CHROMIUM)');
 }
 
-export function launch() {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+export function launch(extraArgs = []) {
+  const args = [...extraArgs, '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium will not run as root otherwise
   return chromium.launch({ executablePath: findChromium(), headless: true, args });
@@ -74,8 +74,9 @@ export const PHONE = { viewport: { width: 540, height: 960 }, hasTouch: true, is
 
 // One page of the game in a fresh browser profile. `before` (a function or
 // script) runs first on a blank page of the site, to set up its storage;
-// `init` (a script) runs in every page before the page's own scripts.
-export async function openGame(browser, origin, contextOptions = PHONE, { before, init } = {}) {
+// `init` (a script) runs in every page before the page's own scripts;
+// `query` ("?autoplay&seed=3") is the game's command line.
+export async function openGame(browser, origin, contextOptions = PHONE, { before, init, query = '' } = {}) {
   const context = await browser.newContext(contextOptions);
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
@@ -90,7 +91,7 @@ export async function openGame(browser, origin, contextOptions = PHONE, { before
     await page.goto(origin + BLANK);
     await page.evaluate(before);
   }
-  await page.goto(origin + '/');
+  await page.goto(origin + '/' + query);
   await waitShown(page);
   return { context, page, log, errors, requests };
 }

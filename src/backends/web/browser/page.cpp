@@ -3,6 +3,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
+#include <string>
+
+
 namespace sv::web::page {
 
 namespace {
@@ -85,6 +89,24 @@ EM_JS(void, sv_show_scene, (const char* name), {
   Module.svSceneSince = performance.now();
 });
 
+// When the first frame was drawn, since the navigation began (for measuring).
+EM_JS(void, sv_mark_shown, (), {
+  Module.svFirstFrame = performance.now();
+});
+
+EM_JS(void, sv_show_report, (const char* json), {
+  Module.svReport = UTF8ToString(json);
+});
+
+// A copy the caller frees.
+EM_JS(char*, sv_page_query, (), {
+  var q = location.search;  // the game drops its "?"
+  var n = lengthBytesUTF8(q) + 1;
+  var p = _malloc(n);
+  stringToUTF8(q, p, n);
+  return p;
+});
+
 }  // namespace
 
 void ShowScene(const char* name) { sv_show_scene(name); }
@@ -102,11 +124,22 @@ CanvasBox CanvasOnPage() {
 
 double DevicePixelRatio() { return emscripten_get_device_pixel_ratio(); }
 
-void GameShown() { sv_page_call("onGameShown", nullptr); }
+void GameShown() {
+  sv_mark_shown();
+  sv_page_call("onGameShown", nullptr);
+}
 void GameEnded() {
   sv_mark_ended();
   sv_page_call("onGameEnded", nullptr);
 }
 void Failed(const char* message) { sv_page_call("onGameFailed", message); }
+void ShowReport(const char* json) { sv_show_report(json); }
+
+std::string Query() {
+  char* q = sv_page_query();
+  std::string s = q ? q : "";
+  std::free(q);
+  return s;
+}
 
 }  // namespace sv::web::page

@@ -1,5 +1,6 @@
 // What the game asks of the page around it, and what the page tells it.
 #pragma once
+#include <string>
 
 namespace sv::web::page {
 
@@ -26,10 +27,16 @@ double DevicePixelRatio();
 // (and since when, as Module.svSceneSince).
 void ShowScene(const char* name);
 
-// The loading screen goes once the game's first frame is drawn.
+// The loading screen goes once the game's first frame is drawn (the page's
+// clock then is kept as Module.svFirstFrame).
 void GameShown();
 // The game ended (it asked to quit): the page says so and offers to start again.
 void GameEnded();
 void Failed(const char* message);
+// A timed run is over: its report for the page (Module.svReport) and its tests.
+void ShowReport(const char* json);
+
+// The query of the page's address ("?autoplay&seed=7", or "").
+std::string Query();
 
 }  // namespace sv::web::page

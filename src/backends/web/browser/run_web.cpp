@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ constexpr const char* kCanvas = "#canvas";
 void* GlProc(const char* name) { return emscripten_webgl1_get_proc_address(name); }
 
 struct WebGame {
+  WebOptions options;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   render::Gl gl;
   std::unique_ptr<render::SpriteRenderer> renderer;
@@ -40,7 +42,14 @@ struct WebGame {
   std::string scene;          // the one the page was last told of
   int width = 0, height = 0;  // the canvas's pixels
   double last = 0;            // seconds, the previous frame
-  bool shown = false;
+  bool shown = false, stopped = false;
+  bool steady = true;         // every frame so far 1/60 s
+  long frames = 0;            // engine frames run
+  double played = 0;          // game time run, seconds
+  float lastFrame = 0;        // the time the last engine frame took
+  std::function<void()> beforeEngine = [this] {
+    if (options.beforeFrame) options.beforeFrame(lastFrame);
+  };
 
   // The canvas is laid out by the page; its pixels follow, at the device's
   // resolution. Returns false while it has no size (not laid out yet).
@@ -94,18 +103,52 @@ struct WebGame {
     web::page::ResumeSoundOnFirstTap();
   }
 
+  // The page's own pointer and keys, unless the automatic player (or a
+  // recorded game) works the game: the back key always reaches it.
+  void TakeInput() {
+    events.clear();
+    input.Take(events);
+    if (options.beforeFrame || options.frameTime)
+      std::erase_if(events, [](const InputEvent& e) { return e.kind != InputEvent::Back; });
+    for (int n = web::page::TakeBackPresses(); n > 0; --n) events.push_back({InputEvent::Back});
+  }
+
+  // The run is over (its time is up, or its frames): the last picture stays
+  // and the report, if asked for, goes to the console and the page.
+  void Stop() {
+    emscripten_cancel_main_loop();
+    stopped = true;
+    Log::Line("Browser: stopped after " + std::to_string(frames) + " frames (" + std::to_string(played) + " s)");
+    if (options.report) {
+      // Frames of 1/60 s each are counted as the headless game counts them.
+      const std::string line = options.report(frames, steady ? frames / 60.0 : played);
+      std::puts(line.c_str());
+      std::fflush(stdout);
+      web::page::ShowReport(line.c_str());
+    }
+  }
+
   void Frame() {
+    if (stopped) return;
     const double now = emscripten_get_now() / 1000.0;
     if (input.TakePauseChange()) last = now;  // the time away does not count as a frame
     const bool laidOut = FitCanvas();
-    events.clear();
-    input.Take(events);
-    for (int n = web::page::TakeBackPresses(); n > 0; --n) events.push_back({InputEvent::Back});
+    TakeInput();
     const bool quit = Application::quitRequested();
-    GameFrame({.input = events, .dt = static_cast<float>(now - last), .run = !input.paused() && !quit,
-               .screenW = width, .screenH = height},
+    bool run = !input.paused() && !quit;
+    float dt = static_cast<float>(now - last);
+    const bool over = run && options.frameTime && !options.frameTime(dt);
+    if (over) run = false;
+    GameFrame({.input = events, .dt = dt, .run = run, .screenW = width, .screenH = height,
+               .beforeEngine = &beforeEngine},
               laidOut && renderer ? draw : noDraw);
     last = now;
+    if (run) {
+      ++frames;
+      played += dt;
+      lastFrame = dt;
+      steady = steady && dt == 1.0f / 60.0f;
+    }
     if (SceneManager::activeScene() != scene) {
       scene = SceneManager::activeScene();
       web::page::ShowScene(scene.c_str());
@@ -120,6 +163,8 @@ struct WebGame {
       web::page::GameShown();
       StartSound();
     }
+    // (A hair under the whole time: 60 frames of 1/60 s add up to 0.99999.)
+    if (over || (options.seconds > 0 && played >= options.seconds - 1e-6)) Stop();
   }
 };
 
@@ -129,10 +174,13 @@ void OneFrame() { gGame->Frame(); }
 
 }  // namespace
 
-int RunWeb(const std::function<void()>& bootGame) {
+std::string PageQuery() { return web::page::Query(); }
+
+int RunWeb(const WebOptions& options, const std::function<void()>& bootGame) {
   Log::SetSink(Log::Sink::Stdout);  // the console's log, not its errors
   auto game = std::make_unique<WebGame>();
   WebGame& g = *game;
+  g.options = options;
 
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
