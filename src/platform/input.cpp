@@ -1,8 +1,13 @@
-// Touch 0 and the back key. Backends queue pointer events between frames; at
-// the start of each frame they become touch 0's phase for that frame.
+// Touch 0, the back key, keys and pads. Backends queue pointer events between
+// frames; at the start of each frame they become touch 0's phase for that
+// frame, and the keys and sticks held and pressed since become the frame's.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <deque>
 
+#include "platform/focus_internal.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -44,7 +49,61 @@ Modal& M() {
 }
 
 bool TouchHidden() { return M().on || M().hideTouch; }
+
+// Keys and pads outlive a scene change: a key held through it is still held.
+struct Keys {
+  std::array<bool, kControlCount> held{}, pressedSince{};  // as fed
+  Vec2 stick;                                               // as fed
+  // This frame's view.
+  std::array<bool, kControlCount> down{}, pressed{};
+  Vec2 axis;
+  int stickX = 0, stickY = 0;  // the stick as a d-pad for menus: -1, 0 or 1
+  bool stickPressedX = false, stickPressedY = false;
+  bool usingKeys = false;
+  bool menuHolds = false;  // a menu takes the arrows this frame
+};
+Keys& K() {
+  static Keys* k = new Keys();
+  return *k;
+}
+bool Pressed(Control c) { return K().pressed[static_cast<int>(c)]; }
+bool Down(Control c) { return K().down[static_cast<int>(c)]; }
+
+// With a margin between pushing and letting go, a stick resting near the
+// threshold does not step through a menu by itself.
+constexpr float kStickPush = 0.5f, kStickRelease = 0.3f;
+int StickStep(float v, int was) {
+  if (v > kStickPush) return 1;
+  if (v < -kStickPush) return -1;
+  if (std::abs(v) < kStickRelease || (was > 0) != (v > 0)) return 0;
+  return was;
+}
+
+void ControlsBeginFrame() {
+  auto& k = K();
+  bool any = false;
+  for (int i = 0; i < kControlCount; ++i) {
+    // A key pressed and let go between two frames still counts for one.
+    k.down[i] = k.held[i] || k.pressedSince[i];
+    k.pressed[i] = k.pressedSince[i];
+    k.pressedSince[i] = false;
+    any = any || k.pressed[i];
+  }
+  int x = StickStep(k.stick.x, k.stickX), y = StickStep(k.stick.y, k.stickY);
+  k.stickPressedX = x != 0 && x != k.stickX;
+  k.stickPressedY = y != 0 && y != k.stickY;
+  k.stickX = x;
+  k.stickY = y;
+  if (any || !(k.stick == Vec2{})) k.usingKeys = true;
+  Vec2 v{(Down(Control::Right) ? 1.f : 0.f) - (Down(Control::Left) ? 1.f : 0.f),
+         (Down(Control::Up) ? 1.f : 0.f) - (Down(Control::Down) ? 1.f : 0.f)};
+  v += k.stick;
+  float len = v.Length();
+  k.axis = len > 1 ? v * (1 / len) : v;
+}
 }  // namespace
+
+void ControlsReset() { K() = Keys(); }
 
 void InputReset() {
   auto& s = I();
@@ -52,7 +111,8 @@ void InputReset() {
   M().hideTouch = false;  // that touch is gone; the modal layer itself stays
 }
 
-void InputBeginFrame() {
+namespace {
+void TouchBeginFrame() {
   auto& s = I();
   s.backThisFrame = s.backQueued;
   s.backQueued = false;
@@ -69,14 +129,13 @@ void InputBeginFrame() {
     s.queue.pop_front();
     s.touching = true;
     s.count = 1;
+    K().usingKeys = false;
     M().hideTouch = M().on;
     s.touch = {TouchPhase::Began, e.pos};
     s.downPos = e.pos;
-    // Moves that came in the same frame right after the press belong to it.
-    while (!s.queue.empty() && s.queue.front().kind == Event::Move) {
-      s.touch.position = s.queue.front().pos;
-      s.queue.pop_front();
-    }
+    // Moves that came in the same frame after the press wait for the next
+    // frame: a drag is measured from where the finger went down, so a quick
+    // flick between two frames keeps all of its travel.
     return;
   }
   Vec2 before = s.touch.position;
@@ -115,6 +174,12 @@ void InputBeginFrame() {
   }
   s.touch.phase = (moved && !(s.touch.position == before)) ? TouchPhase::Moved : TouchPhase::Stationary;
 }
+}  // namespace
+
+void InputBeginFrame() {
+  TouchBeginFrame();
+  ControlsBeginFrame();
+}
 
 namespace Input {
 int touchCount() { return TouchHidden() ? 0 : I().count; }
@@ -128,6 +193,30 @@ void PointerUp(Vec2 px) { I().queue.push_back({Event::Up, px}); }
 void PointerCancel() { I().queue.push_back({Event::Cancel, {}}); }
 void BackKey() { I().backQueued = true; }
 
+Vec2 MoveAxis() { return K().menuHolds || M().on ? Vec2{} : K().axis; }
+bool usingKeys() { return K().usingKeys; }
+void ControlDown(Control c) {
+  auto i = static_cast<size_t>(c);
+  if (i >= kControlCount) return;
+  K().held[i] = true;
+  K().pressedSince[i] = true;
+}
+void ControlUp(Control c) {
+  if (auto i = static_cast<size_t>(c); i < kControlCount) K().held[i] = false;
+}
+Vec2 StickAfterDeadZone(Vec2 raw) {
+  const float r = raw.Length();
+  if (!(r > kStickDeadZone)) return {};
+  const float t = std::min((r - kStickDeadZone) / (kStickFull - kStickDeadZone), 1.f);
+  return raw * (t / r);
+}
+void SetStick(Vec2 axis) {
+  // Whatever a backend sends, the stick stays inside the unit circle.
+  if (!std::isfinite(axis.x) || !std::isfinite(axis.y)) axis = {};
+  float len = axis.Length();
+  K().stick = len > 1 ? axis * (1 / len) : axis;
+}
+
 void SetModalLayer(int layer) {
   auto& m = M();
   if (!m.on && I().count > 0) m.hideTouch = true;
@@ -139,38 +228,63 @@ bool modal() { return M().on; }
 bool ModalBackKey() { return M().on && I().backThisFrame; }
 }  // namespace Input
 
-// A tap (press and release on the same control) presses a button or a toggle.
-// The topmost control under both points takes it; the touch still reaches
-// the game as a raw touch.
-void InputHandleUI() {
-  auto& s = I();
-  if (!s.tapEnded) return;
-  Vec2 down = UI::ScreenToCanvas(s.downPos), up = UI::ScreenToCanvas(s.touch.position);
-  GameObject* best = nullptr;
-  int bestLayer = -1 << 30;
-  for (GameObject* o : Engine::AllObjects()) {
-    if (!o->activeInHierarchy()) continue;
-    auto* rect = o->GetComponent<UIRect>();
-    if (!rect || rect->world) continue;
-    auto* button = o->GetComponent<UIButton>();
-    auto* toggle = o->GetComponent<UIToggle>();
-    if (!(button && button->interactable) && !toggle) continue;
-    if (M().on && rect->layer < M().layer) continue;  // under the modal layer
-    if (!rect->Contains(down) || !rect->Contains(up)) continue;
-    if (rect->layer >= bestLayer) { bestLayer = rect->layer; best = o; }
-  }
-  if (!best) return;
-  if (auto* button = best->GetComponent<UIButton>()) {
+UIRect* Pressable(GameObject& o) {
+  if (!o.activeInHierarchy() || o.beingRemoved()) return nullptr;
+  auto* rect = o.GetComponent<UIRect>();
+  if (!rect || rect->world) return nullptr;
+  auto* button = o.GetComponent<UIButton>();
+  if (!(button && button->interactable) && !o.GetComponent<UIToggle>()) return nullptr;
+  if (M().on && rect->layer < M().layer) return nullptr;  // under the modal layer
+  return rect;
+}
+
+void Press(GameObject& control) {
+  if (auto* button = control.GetComponent<UIButton>()) {
     button->onClick.Call();
     return;
   }
-  auto* toggle = best->GetComponent<UIToggle>();
+  auto* toggle = control.GetComponent<UIToggle>();
+  if (!toggle) return;
   if (toggle->isOn && !toggle->group.empty()) return;  // already the chosen one of its group
   toggle->isOn = !toggle->group.empty() ? true : !toggle->isOn;
   if (!toggle->group.empty())
     for (GameObject* o : Engine::AllObjects())
       if (auto* t = o->GetComponent<UIToggle>(); t && t != toggle && t->group == toggle->group) t->isOn = false;
   if (toggle->isOn) toggle->onTurnedOn.Call();
+}
+
+// A tap (press and release on the same control) presses a button or a toggle.
+// The topmost control under both points takes it; the touch still reaches
+// the game as a raw touch. Then keys and pads: the menu's focus, and the
+// controls pressed by shortcut keys.
+void InputHandleUI() {
+  auto& s = I();
+  if (s.tapEnded) {
+    Vec2 down = UI::ScreenToCanvas(s.downPos), up = UI::ScreenToCanvas(s.touch.position);
+    GameObject* best = nullptr;
+    int bestLayer = -1 << 30;
+    for (GameObject* o : Engine::AllObjects()) {
+      UIRect* rect = Pressable(*o);
+      if (!rect || !rect->Contains(down) || !rect->Contains(up)) continue;
+      if (rect->layer >= bestLayer) { bestLayer = rect->layer; best = o; }
+    }
+    if (best) Press(*best);
+  }
+  auto& k = K();
+  MenuKeys menu;
+  menu.up = Pressed(Control::Up) || (k.stickPressedY && k.stickY > 0);
+  menu.down = Pressed(Control::Down) || (k.stickPressedY && k.stickY < 0);
+  menu.left = Pressed(Control::Left) || (k.stickPressedX && k.stickX < 0);
+  menu.right = Pressed(Control::Right) || (k.stickPressedX && k.stickX > 0);
+  menu.confirm = Pressed(Control::Confirm);
+  menu.primary = Pressed(Control::Bomb);
+  menu.keys = k.usingKeys;
+  const MenuStep step = FocusStep(menu);
+  k.menuHolds = step.up;
+  const bool bomb = Pressed(Control::Bomb) && !step.tookKeys, pause = Pressed(Control::Pause);
+  if (bomb) PressShortcut("bomb");
+  if (pause) PressShortcut("pause");
+  if (bomb || pause) k.menuHolds = FocusSettle(k.usingKeys);
 }
 
 }  // namespace sv

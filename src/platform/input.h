@@ -1,10 +1,19 @@
-// Touch 0 and the back key, as the game reads them in a frame.
+// Touch 0, the back key, and keys and game pads, as the game reads them in a
+// frame. Everything a backend feeds between frames is taken in once, at the
+// start of the next frame, so the same input always makes the same game.
 #pragma once
 #include "platform/math.h"
 
 namespace sv {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Keys and game-pad buttons by what they do; each backend maps its own keys
+// and buttons onto these. Bomb presses the control marked with the "bomb"
+// shortcut, or the focused control while a menu is up; Confirm presses the
+// focused control; Pause presses the control marked "pause".
+enum class Control { Left, Right, Up, Down, Bomb, Confirm, Pause };
+constexpr int kControlCount = 7;
 
 struct Touch {
   TouchPhase phase = TouchPhase::Began;
@@ -22,6 +31,27 @@ void PointerMove(Vec2 px);
 void PointerUp(Vec2 px);
 void PointerCancel();
 void BackKey();
+
+// Steering by keys and pads this frame: x right, y up, never longer than 1
+// (a diagonal is no faster than straight). Zero while a menu takes the
+// arrows or a modal layer covers the game.
+Vec2 MoveAxis();
+// The player's last input came from keys or a pad (menus then show the
+// focus frame), not from a touch or the mouse.
+bool usingKeys();
+
+// Fed by the backends (or tests) between frames. A control held by two keys
+// at once is for the backend to merge: down once, up once.
+void ControlDown(Control c);
+void ControlUp(Control c);
+// The pads' sticks together, after their dead zone: -1..1 each way, y up.
+void SetStick(Vec2 axis);
+// One stick's reading (-1..1 each way) after the dead zone, for the backends:
+// nothing while it rests inside the zone, then rising from 0 at its edge to 1
+// at full tilt, so there is no jump as the stick leaves it.
+Vec2 StickAfterDeadZone(Vec2 raw);
+constexpr float kStickDeadZone = 0.24f;  // of full tilt; pads at rest read up to about a fifth
+constexpr float kStickFull = 0.95f;      // worn sticks seldom reach 1
 
 // Something drawn over the whole game (an advert card) takes every tap: while
 // a modal layer is set, only controls on that UI layer or above are pressed,

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "director/game_manager.h"
@@ -14,6 +15,13 @@
 #include "player/player.h"
 
 namespace {
+
+// A float's bits (the browser build's library has no std::bit_cast yet).
+uint32_t FloatBits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 
 // FNV-1a over bytes: every step is a one-to-one map of the running value, so
 // a single changed byte always changes the result.
@@ -27,7 +35,7 @@ class Fnv {
   }
   void U32(uint32_t v) { U64(v); }
   void Int(int v) { U32(static_cast<uint32_t>(v)); }
-  void Float(float f) { U32(std::bit_cast<uint32_t>(f)); }
+  void Float(float f) { U32(FloatBits(f)); }
   void Text(std::string_view s) {
     U64(s.size());  // the length keeps "ab"+"c" apart from "a"+"bc"
     Bytes(s);
@@ -44,7 +52,8 @@ struct ObjectRecord {
   std::string name, tag;
   std::array<uint32_t, 6> bits{};  // position x, y, z, velocity x, y, and 1 when it has a body
 
-  auto operator<=>(const ObjectRecord&) const = default;
+  // (The browser build's library cannot default <=> over strings yet.)
+  bool operator<(const ObjectRecord& o) const { return std::tie(name, tag, bits) < std::tie(o.name, o.tag, o.bits); }
 };
 
 std::vector<ObjectRecord> ActiveObjects() {
@@ -56,8 +65,7 @@ std::vector<ObjectRecord> ActiveObjects() {
     r.tag = std::string(sv::TagName(o->tag));
     sv::Vec3 p = o->position();
     sv::Vec2 v = o->body() ? o->body()->velocity : sv::Vec2{};
-    r.bits = {std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z),
-              std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), o->body() ? 1u : 0u};
+    r.bits = {FloatBits(p.x), FloatBits(p.y), FloatBits(p.z), FloatBits(v.x), FloatBits(v.y), o->body() ? 1u : 0u};
     records.push_back(std::move(r));
   }
   // The engine's object order is not part of the game: sort by content.

@@ -64,6 +64,24 @@ TEST_F(InputTest, PressAndReleaseInOneFrameStillBeginsAndEnds) {
   EXPECT_EQ(phases, (std::vector<P>{P::Began, P::Ended}));
 }
 
+// A press and a drag that both land between two frames (a quick flick, or a
+// slow frame): the touch begins where the finger went down, and the travel
+// comes as a move in the next frame, so none of it is lost.
+TEST_F(InputTest, ADragInThePressFrameKeepsItsTravel) {
+  SceneManager::Register("S", [] {});
+  Engine::Boot("S");
+  Input::PointerDown({100, 100});
+  Input::PointerMove({130, 100});
+  Input::PointerMove({160, 120});
+  Frame();
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(100, 100));
+  Frame();
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(160, 120));
+  Frame();
+  using P = TouchPhase;
+  EXPECT_EQ(phases, (std::vector<P>{P::Began, P::Moved, P::Stationary}));
+}
+
 TEST_F(InputTest, BackKeyIsDownForOneFrame) {
   SceneManager::Register("S", [] {});
   Engine::Boot("S");

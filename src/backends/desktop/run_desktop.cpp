@@ -7,21 +7,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "backends/common/game_frame.h"
 #include "backends/desktop/audio_log_quiet.h"
 #include "backends/desktop/desktop.h"
 #include "backends/desktop/event_translator.h"
 #include "backends/desktop/frame_log.h"
 #include "backends/desktop/frame_pacer.h"
+#include "backends/desktop/game_pads.h"
 #include "backends/desktop/gl_window.h"
 #include "backends/desktop/pad_rumble.h"
 #include "backends/desktop/screenshot.h"
 #include "backends/desktop/sdl_audio_device.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -144,39 +146,48 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   // The pictures are on the GPU now; the game needs only their names and sizes.
   Sprites::ReleasePixels();
 
-  desktop::PadRumble rumble;
+  desktop::GamePads pads;
+  desktop::PadRumble rumble(pads);
   desktop::EventTranslator events;
   desktop::FrameLog frameLog;
   std::vector<desktop::DesktopAction> actions;
+  std::vector<InputEvent> input;
+  const DrawFn drawFrame = [&](const DrawList& list) { renderer.Draw(list, dw, dh); }, noDraw;
   const double start = Seconds();
   double last = start;
   float lastFrame = 0;  // the time the last engine frame took
+  const std::function<void()> beforeEngine = [&] {
+    if (opt.beforeFrame) opt.beforeFrame(lastFrame);
+  };
   bool quit = false, ok = true;
   bool redraw = false;  // paused, the window asked for its picture again
   for (;;) {
     actions.clear();
+    input.clear();
     SDL_Event e;
     // Paused, the loop sleeps on the event queue instead of spinning; it
     // wakes once a second to see whether its time is up.
     if (events.paused() && SDL_WaitEventTimeout(&e, 1000)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     while (SDL_PollEvent(&e)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
-      const bool pointer = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
-                           a.kind == A::PointerCancel;
-      if (pointer && opt.beforeFrame) continue;
+      // With an automatic player in charge, the player's own pointer, keys
+      // and pads do not play; the back key and the window's keys still work.
+      const bool playing = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
+                           a.kind == A::PointerCancel || a.kind == A::ControlDown || a.kind == A::ControlUp ||
+                           a.kind == A::Stick;
+      if (playing && opt.beforeFrame) continue;
+      if (std::optional<InputEvent> forGame = desktop::ForGame(a)) {
+        input.push_back(*forGame);
+        continue;
+      }
       switch (a.kind) {
-        case A::PointerDown: Input::PointerDown(a.px); break;
-        case A::PointerMove: Input::PointerMove(a.px); break;
-        case A::PointerUp: Input::PointerUp(a.px); break;
-        case A::PointerCancel: Input::PointerCancel(); break;
-        case A::Back: Input::BackKey(); break;
         case A::ToggleFullscreen: ToggleFullscreen(win->window); break;
         case A::Pause: Audio::device().SetPaused(true); break;
         case A::Resume:
@@ -186,26 +197,24 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
           break;
         case A::Redraw: redraw = true; break;
         case A::Quit: quit = true; break;
+        default: break;
       }
     }
 
     win->DrawableSize(dw, dh);
-    Screen::SetSize(dw, dh);
     const double now = Seconds();
     quit = quit || (opt.seconds > 0 && now - start >= opt.seconds) || Application::quitRequested();
     const bool paused = events.paused();
-    if (!paused && !quit) {
-      if (opt.beforeFrame) opt.beforeFrame(lastFrame);
-      lastFrame = std::min(static_cast<float>(now - last), Time::kMaxFrame);
-      Engine::Frame(lastFrame);
-    }
-    last = now;
-
     const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
     // Paused, nothing moves: the picture is drawn again only when the window
     // lost it (uncovered, resized), never just because time passed.
     const bool draw = visible && (!paused || redraw);
-    if (draw || quit) renderer.Draw(CollectDrawList(), dw, dh);
+    const bool run = !paused && !quit;
+    const float dt = std::min(static_cast<float>(now - last), Time::kMaxFrame);
+    GameFrame({.input = input, .dt = dt, .run = run, .screenW = dw, .screenH = dh, .beforeEngine = &beforeEngine},
+              draw || quit ? drawFrame : noDraw);
+    if (run) lastFrame = dt;
+    last = now;
     if (quit) {
       if (!opt.screenshot.empty()) ok = SaveScreenshot(win->gl, opt.screenshot, dw, dh);
       break;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "backends/common/game_frame.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -15,9 +16,11 @@ int RunHeadless(const HeadlessOptions& opt, const std::function<void()>& bootGam
   bootGame();
   long frames = 0;
   long total = static_cast<long>(opt.seconds * 60.0 + 0.5);
-  while (frames < total && !Application::quitRequested()) {
+  const std::function<void()> beforeEngine = [&] {
     if (opt.beforeFrame) opt.beforeFrame(frames == 0 ? 0.f : kFrame);
-    Engine::Frame(kFrame);
+  };
+  while (frames < total && !Application::quitRequested()) {
+    GameFrame({.dt = kFrame, .beforeEngine = &beforeEngine}, nullptr);
     ++frames;
   }
   if (opt.report && report) {
