@@ -193,6 +193,7 @@ TEST_P(GlRender, PicturesAddedAfterLoadingAreDrawnToo) {
     EXPECT_RGB_NEAR(At(99 - 25, 100), (Rgb{0, 0, 255}), 0);
     EXPECT_RGB_NEAR(At(99 + 25, 100), (Rgb{255, 255, 0}), 0);
     EXPECT_EQ(renderer_->pageCount(), released ? 2 : 1);
+    EXPECT_EQ(renderer_->lastFrame().opaqueQuads, 2) << "both solid pictures drawn without blending";
   }
 }
 

@@ -58,6 +58,9 @@ class PlayScreenRender : public ::testing::Test {
     RegisterGame();
     BootGame("GameScene");
     renderer_->LoadSprites();
+    // As the desktop game does: what the renderer knows of each picture
+    // (opaque, its trimmed box) was worked out before the pixels went.
+    Sprites::ReleasePixels();
     gm_ = GameManager::instance.get();
     ASSERT_TRUE(gm_);
     gm_->spawnEnd = true;  // nothing enters: only what a test puts there shows
