@@ -1,6 +1,9 @@
 // The desktop frame loop: events -> engine frame -> draw -> swap, paced to
 // the display, paused while the window is away.
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -109,6 +112,13 @@ bool SaveScreenshot(const render::Gl& gl, const std::string& path, int w, int h)
 }  // namespace
 
 int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame) {
+#if defined(__GLIBC__)
+  // One heap for all threads, set before any is started: glibc would give
+  // each thread that allocates (the sound worker, SDL's and Mesa's) an arena
+  // of its own, whose freed pages the process keeps, half a MiB in all. They
+  // seldom allocate at the same moment, so sharing costs no time.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   // Before SDL starts any thread that might read the environment.
   desktop::QuietAudioLibraryLogs();
   // Mouse drags arrive as finger events too; the translator reads only those.
