@@ -123,6 +123,8 @@ bench: bench-deps web web-test-deps
 	xvfb-run -a -s "-screen 0 1280x1280x24" ./$(BENCHB)/starveil_bench
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil --resources resources
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil startup --cores 0,1 --resources resources
+	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil startup --warm-cache --resources resources
+	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil startup --warm-cache --cores 0,1 --resources resources
 	node tests/bench/browser_bench.mjs $(WEBB)/site
 
 clean:

@@ -14,7 +14,8 @@ folders so no player's files are touched. No part names: all three.
 
   startup  from the launch of the process to its first presented frame
            (SDL_GL_SwapWindow), read from the log line STARVEIL_FRAME_LOG
-           asks for; each run is a fresh process.
+           asks for; each run is a fresh process, with an empty cache of
+           compiled shaders (--warm-cache: one cache filled beforehand).
   memory   RssAnon (/proc/PID/status) and Anonymous (/proc/PID/smaps_rollup)
            sampled every 50 ms over a minute of play, music and effects on;
            the peak of each, and VmHWM.
@@ -71,12 +72,12 @@ class Display:
 
 
 class Game:
-    def __init__(self, args, display, seconds, extra_env=None):
+    def __init__(self, args, display, seconds, extra_env=None, cache=None):
         self.work = tempfile.mkdtemp(prefix="starveil-bench-")
         env = dict(os.environ)
         env.update({"DISPLAY": display.name, "ALSOFT_DRIVERS": args.audio,
                     "SDL_AUDIODRIVER": SDL_AUDIO_DRIVERS.get(args.audio, args.audio), "STARVEIL_FRAME_LOG": "1",
-                    "XDG_DATA_HOME": self.work + "/data", "XDG_CACHE_HOME": self.work + "/cache",
+                    "XDG_DATA_HOME": self.work + "/data", "XDG_CACHE_HOME": cache or self.work + "/cache",
                     "XDG_CONFIG_HOME": self.work + "/config"})
         env.pop("ALSOFT_CONF", None)
         env.update(extra_env or {})
@@ -130,8 +131,14 @@ class Game:
 
 def startup(args, display):
     from_launch, from_load = [], []
+    # Warm: one cache of compiled shaders for all runs (Mesa's, which
+    # XDG_CACHE_HOME places), filled by a run that is not counted, as on a
+    # player's every start after the first.
+    cache = tempfile.mkdtemp(prefix="starveil-bench-cache-") if args.warm_cache else None
+    if cache:
+        Game(args, display, 1.0, cache=cache).wait(60)
     for _ in range(args.runs):
-        g = Game(args, display, 1.0)
+        g = Game(args, display, 1.0, cache=cache)
         text = g.wait(60)
         m = re.search(r"First frame presented ([\d.]+) ms after start \(steady clock (\d+) ns\)", text)
         if not m:
@@ -140,6 +147,8 @@ def startup(args, display):
         from_launch.append((int(m.group(2)) - g.launched) / 1e6)
         if "Audio:" in text and "runs silent" in text and args.audio != "none":
             sys.exit("the sound device did not open:\n" + text)
+    if cache:
+        shutil.rmtree(cache, ignore_errors=True)
     print("first presented frame, from launching the process: " + summary(from_launch, "ms"))
     print("first presented frame, from loading the program:   " + summary(from_load, "ms"))
     if args.raw:
@@ -221,6 +230,9 @@ def main():
     p.add_argument("--audio", default="null",
                    help="the sound driver: null (a silent real-time device: SDL_AUDIODRIVER=dummy, "
                         "ALSOFT_DRIVERS=null), none (no sound device), or a driver name for both")
+    p.add_argument("--warm-cache", action="store_true",
+                   help="startup: the runs share one shader cache, filled first (a player's later starts); "
+                        "by default each run starts with an empty one (the first start)")
     p.add_argument("--raw", action="store_true", help="also print every start-up run's figure")
     args = p.parse_intermixed_args()
     for part in args.parts:
@@ -230,9 +242,10 @@ def main():
     parts = args.parts or ["startup", "memory", "paused"]
     display = Display()
     try:
-        print("starveil: %s, sound: SDL_AUDIODRIVER=%s ALSOFT_DRIVERS=%s, cores: %s" % (
+        print("starveil: %s, sound: SDL_AUDIODRIVER=%s ALSOFT_DRIVERS=%s, cores: %s, shader cache: %s" % (
             args.starveil, SDL_AUDIO_DRIVERS.get(args.audio, args.audio), args.audio,
-            ",".join(map(str, sorted(args.cores))) if args.cores else "all"))
+            ",".join(map(str, sorted(args.cores))) if args.cores else "all",
+            "warm" if args.warm_cache else "empty"))
         for part in parts:
             {"startup": startup, "memory": memory, "paused": paused}[part](args, display)
             sys.stdout.flush()
