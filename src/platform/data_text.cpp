@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/data_internal.h"
+#include "platform/json_place.h"
 #include "platform/log.h"
 
 namespace sv {
@@ -44,7 +45,7 @@ std::optional<json> ParseDataText(std::string_view text, const std::string& orig
   }
   json j = json::parse(text.begin(), text.end(), nullptr, false, true);
   if (j.is_discarded()) {
-    Log::Line(origin + ": not valid JSON; the file is not read");
+    Log::Line(origin + ": not valid JSON at " + JsonSyntaxPlace(text, true) + "; the file is not read");
     return std::nullopt;
   }
   return j;

@@ -69,6 +69,8 @@ SpriteFileResult ParseSpriteFile(std::string_view text, std::string_view fileNam
   SpriteImage cur;
   std::vector<std::string> rows;
   int lineNo = 0, blockLine = 0;
+  bool paletteUnknown = false;  // the picture being read named a palette the file lacks
+  std::unordered_set<std::string> unknownPalettes;
   auto err = [&](int ln, const std::string& what) {
     out.errors.push_back(std::string(fileName) + ":" + std::to_string(ln) + ": " + what);
   };
@@ -84,13 +86,20 @@ SpriteFileResult ParseSpriteFile(std::string_view text, std::string_view fileNam
     cur.width = static_cast<int>(w);
     cur.height = static_cast<int>(rows.size());
     cur.rgba.assign(w * rows.size(), 0);
+    std::string unknown;  // each colour once, in the order first met
     for (size_t y = 0; y < rows.size(); ++y)
       for (size_t x = 0; x < w; ++x) {
         char c = rows[y][x];
         auto it = colours.find(c);
         if (it != colours.end()) cur.rgba[y * w + x] = it->second;
-        else if (c != '.') err(blockLine, std::string("picture \"") + cur.name + "\" uses unknown colour '" + c + "'");
+        else if (c != '.' && unknown.find(c) == std::string::npos) unknown += c;
       }
+    // A picture whose palette is unknown has been told already.
+    if (!unknown.empty() && !paletteUnknown) {
+      std::string list;
+      for (char c : unknown) list += std::string(list.empty() ? "" : ", ") + "'" + c + "'";
+      err(blockLine, "picture \"" + cur.name + "\" uses unknown colour" + (unknown.size() > 1 ? "s " : " ") + list);
+    }
     out.images.push_back(std::move(cur));
   };
 
@@ -124,6 +133,7 @@ SpriteFileResult ParseSpriteFile(std::string_view text, std::string_view fileNam
         cur.name = name;
         rows.clear();
         colours.clear();
+        paletteUnknown = false;
         std::string opt;
         while (words >> opt) {
           if (opt.rfind("ppu=", 0) == 0) {
@@ -131,8 +141,13 @@ SpriteFileResult ParseSpriteFile(std::string_view text, std::string_view fileNam
             if (p > 0) cur.ppu = p; else err(lineNo, "bad ppu");
           } else if (opt.rfind("palette=", 0) == 0) {
             auto it = palettes.find(opt.substr(8));
-            if (it == palettes.end()) err(lineNo, "unknown palette " + opt.substr(8));
-            else colours = it->second;
+            if (it == palettes.end()) {
+              // Told at its first use: every picture of a lost palette names it.
+              if (unknownPalettes.insert(opt.substr(8)).second) err(lineNo, "unknown palette " + opt.substr(8));
+              paletteUnknown = true;
+            } else {
+              colours = it->second;
+            }
           } else {
             err(lineNo, "unknown option " + opt);
           }

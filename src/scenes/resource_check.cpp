@@ -8,17 +8,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_place.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<nlohmann::json> ReadJson(const fs::path& file) {
+// The file's JSON, or nothing with `why` saying what is wrong with it.
+std::optional<nlohmann::json> ReadJson(const fs::path& file, std::string* why = nullptr) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    if (why) *why = "it cannot be read";
+    return std::nullopt;
+  }
   std::stringstream text;
   text << in.rdbuf();
   nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
-  if (j.is_discarded()) return std::nullopt;
+  if (j.is_discarded()) {
+    if (why) *why = "not valid JSON at " + sv::JsonSyntaxPlace(text.str(), true);
+    return std::nullopt;
+  }
   return j;
 }
 
@@ -30,9 +39,13 @@ std::vector<fs::path> FilesOf(const fs::path& dir, const char* extension) {
   return files;
 }
 
-bool HasScene(const fs::path& root, const char* file) {
-  auto j = ReadJson(root / file);
-  return j && j->is_object() && j->contains("objects") && (*j)["objects"].is_array();
+// What keeps the file from being a scene, or "" when it is one.
+std::string SceneProblem(const fs::path& root, const char* file) {
+  std::string why;
+  auto j = ReadJson(root / file, &why);
+  if (!j) return why;
+  if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) return "it has no list of objects";
+  return {};
 }
 
 bool HasTemplates(const fs::path& root) {
@@ -49,15 +62,19 @@ std::string MissingResources(const std::string& root) {
   if (!fs::exists(root, ec)) return where + " does not exist (give the game's folder with --resources DIR)";
   if (!fs::is_directory(root, ec)) return where + " is a file, not a folder";
   std::vector<std::string> missing;
-  if (!fs::exists(fs::path(root) / "scenes/game.json", ec))
-    missing.push_back("the play scene scenes/game.json");
-  else if (!HasScene(root, "scenes/game.json"))
-    missing.push_back("a readable play scene (scenes/game.json is not a scene)");
+  // The game starts at the title and ends in the end scene: all three must be there.
+  auto scene = [&](const char* file, const char* what) {
+    if (!fs::exists(fs::path(root) / file, ec)) {
+      missing.push_back(std::string("the ") + what + " " + file);
+    } else if (std::string why = SceneProblem(root, file); !why.empty()) {
+      missing.push_back(std::string("a readable ") + what + " (" + file + " is not a scene: " + why + ")");
+    }
+  };
+  scene("scenes/game.json", "play scene");
   if (!HasTemplates(root)) missing.push_back("the object templates templates/*.json");
   if (FilesOf(fs::path(root) / "sprites", ".spr").empty()) missing.push_back("the pictures sprites/*.spr");
-  // The game starts at the title and ends in the end scene: both must be there.
-  for (auto [file, what] : {std::pair{"scenes/title.json", "the title scene"}, std::pair{"scenes/end.json", "the end scene"}})
-    if (!HasScene(root, file)) missing.push_back(std::string(what) + " " + file);
+  scene("scenes/title.json", "title scene");
+  scene("scenes/end.json", "end scene");
   if (missing.empty()) return {};
   std::string message = where + " lacks ";
   for (size_t i = 0; i < missing.size(); ++i) {

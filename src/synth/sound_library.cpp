@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_place.h"
 #include "synth/effect_reader.h"
 #include "synth/music_reader.h"
 #include "synth/render_jobs.h"
@@ -30,7 +31,7 @@ void ReadFile(const std::string& text, const std::string& fileName, std::vector<
               const ReadEntry& read, SoundDefs& defs) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
-    errors.push_back(fileName + ": not valid JSON");
+    errors.push_back(fileName + ": not valid JSON at " + sv::JsonSyntaxPlace(text, false));
     return;
   }
   if (!doc.is_object()) {

@@ -3,6 +3,9 @@
 #include <set>
 
 #include "enemies/boss_fixture.h"
+#include "platform/camera.h"
+#include "platform/ui.h"
+#include "platform/world.h"
 
 namespace svtest {
 namespace {
@@ -90,6 +93,33 @@ TEST_F(BossMove, TheHealthBarShowsFromTheFirstDamage) {
   e->OnHit(440);
   Step();
   EXPECT_FLOAT_EQ(e->healthBarFill.get()->fillAmount, 220.f / 880.f);
+}
+
+// Where every boss rests, its bar must be seen: under the HUD's band (which
+// covers the top of the field), not behind the lives, bombs and pause button.
+TEST_F(BossMove, TheHealthBarShowsBelowTheHudWhereTheBossRests) {
+  float hudBottom = 1e9f;
+  for (sv::GameObject* o : sv::Engine::AllObjects())
+    if (o->name == "HudBand") hudBottom = o->position().y - o->GetComponent<sv::UIRect>()->size.y / 2;
+  ASSERT_LT(hudBottom, 1e9f) << "the play scene has no HUD band";
+  float canvasPerUnit = sv::kCanvasHeight / (2 * sv::Camera::main()->orthographicSize);
+  for (const char* letter : {"B", "C", "D", "E", "F", "G", "H", "I", "J"}) {
+    sv::GameObject* boss = SpawnNow(letter, 2);
+    ASSERT_TRUE(boss) << letter;
+    Enemy* e = boss->GetComponent<Enemy>();
+    RunSeconds(3.2f);  // at rest: only sideways from now on
+    e->OnHit(1);
+    Step();
+    sv::GameObject* bar = e->healthBar.get();
+    ASSERT_TRUE(bar->activeSelf()) << letter;
+    float top = (bar->position().y + bar->GetComponent<sv::UIRect>()->size.y / 2) * canvasPerUnit;
+    EXPECT_LT(top, hudBottom) << "boss " << letter << "'s bar is under the HUD";
+    boss->SetActive(false);
+    for (sv::ObjRef beam : {e->YellowLaser, e->PurpleLaser})
+      if (beam.get()) beam.get()->SetActive(false);
+    ClearBullets();
+    RunSeconds(3);
+  }
 }
 
 }  // namespace

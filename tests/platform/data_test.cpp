@@ -217,6 +217,23 @@ TEST(SpriteFile, BadLinesAreReportedWithFileAndLine) {
   }
 }
 
+// A picture drawn in colours the file does not name is told once, not once a
+// pixel, and a lost palette once a file: a damaged palette would otherwise
+// bury the log in thousands of lines.
+TEST(SpriteFile, APictureWithUnknownColoursIsToldOnce) {
+  struct Case { const char* text; std::vector<std::string> errors; } cases[] = {
+      {"sprite a\nzzyz\nzzzz\nend\n", {"bad.spr:1: picture \"a\" uses unknown colours 'z', 'y'"}},
+      {"palette p\nw ffffff\nend\nsprite b palette=p\nwq\nqw\nend\n", {"bad.spr:4: picture \"b\" uses unknown colour 'q'"}},
+      {"sprite c palette=none\nww\nww\nend\n", {"bad.spr:1: unknown palette none"}},
+      {"sprite d palette=none\nww\nend\nsprite e palette=none\nww\nend\n", {"bad.spr:1: unknown palette none"}},
+  };
+  for (auto& c : cases) {
+    auto r = ParseSpriteFile(c.text, "bad.spr");
+    EXPECT_EQ(r.errors, c.errors) << c.text;
+    EXPECT_FALSE(r.images.empty()) << c.text;
+  }
+}
+
 TEST(ResourcesTest, TextByNameAndPathsThatCouldEscapeAreRefused) {
   svtest::ResetEngine();
   fs::path dir = fs::temp_directory_path() / ("starveil_res_test_" + std::to_string(::getpid()));

@@ -23,13 +23,17 @@ TEST(ResourceCheck, NamesWhatIsMissing) {
   };
   for (const Case& c : {
            Case{"no scene", {"scenes/game.json"}, {}, {"lacks the play scene scenes/game.json"}},
-           Case{"scene not JSON", {}, {{"scenes/game.json", "{\"objects\": ["}}, {"scenes/game.json is not a scene"}},
-           Case{"scene without objects", {}, {{"scenes/game.json", "{\"physics\": []}"}}, {"is not a scene"}},
+           Case{"scene not JSON", {}, {{"scenes/game.json", "{\"objects\": ["}},
+                {"a readable play scene (scenes/game.json is not a scene: not valid JSON at line 1, column 14)"}},
+           Case{"title scene broken on its second line", {}, {{"scenes/title.json", "{\"objects\":\n  [}"}},
+                {"a readable title scene (scenes/title.json is not a scene: not valid JSON at line 2, column 4)"}},
+           Case{"scene without objects", {}, {{"scenes/game.json", "{\"physics\": []}"}}, {"is not a scene: it has no list of objects"}},
            Case{"no templates folder", {"templates"}, {}, {"lacks the object templates templates/*.json"}},
            Case{"empty templates", {}, {}, {"the object templates"}, "templates"},
            Case{"no pictures", {"sprites"}, {}, {"lacks the pictures sprites/*.spr"}},
            Case{"no title scene", {"scenes/title.json"}, {}, {"lacks the title scene scenes/title.json"}},
-           Case{"end scene not a scene", {}, {{"scenes/end.json", "[]"}}, {"lacks the end scene scenes/end.json"}},
+           Case{"end scene not a scene", {}, {{"scenes/end.json", "[]"}},
+                {"lacks a readable end scene (scenes/end.json is not a scene: it has no list of objects)"}},
            Case{"all three", {"scenes", "templates", "sprites"}, {},
                 {"lacks the play scene scenes/game.json, the object templates templates/*.json, the pictures"}},
        }) {

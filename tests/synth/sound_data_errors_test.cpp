@@ -69,6 +69,9 @@ TEST(SoundDataErrors, BrokenFileGivesOneLineAndNoClips) {
     ASSERT_EQ(errors.size(), 1u) << text;
     EXPECT_EQ(errors[0].rfind("effects.json: ", 0), 0u) << text;
   }
+  std::vector<std::string> errors;
+  RenderEffects("{\"ok\": {\n  \"shape\" \"sine\"}}", "effects.json", &errors);
+  EXPECT_EQ(errors, std::vector<std::string>{"effects.json: not valid JSON at line 2, column 16"});
 }
 
 TEST(SoundDataErrors, ErrorsCanBeLeftUncollected) {
