@@ -100,8 +100,7 @@ bool MakeShape(GameObject* o, Collider* c, Shape& s) {
     if (ang == 0) {
       s.u = {1, 0};
     } else {
-      float rad = ang * kDegToRad;
-      s.u = {std::cos(rad), std::sin(rad)};
+      s.u = {CosDeg(ang), SinDeg(ang)};
     }
     s.v = {-s.u.y, s.u.x};
     s.h = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f};
