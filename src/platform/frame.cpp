@@ -26,6 +26,7 @@ void Frame(float unscaledDt) {
   w.dt = clamped * w.timeScale;
   ++w.frame;
 
+  InputTapFrame(unscaledDt);
   Ads::Pump(unscaledDt);
   InputBeginFrame();
   InputHandleUI();

@@ -1,8 +1,10 @@
 // Touch 0 and the back key. Backends queue pointer events between frames; at
 // the start of each frame they become touch 0's phase for that frame.
+#include <cmath>
 #include <cstring>
 #include <deque>
 
+#include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -12,18 +14,19 @@ namespace sv {
 namespace {
 struct Event {
   enum Kind { Down, Move, Up, Cancel } kind;
-  Vec2 pos;
+  Vec2 pos;  // view units
 };
 
 struct InputState {
   std::deque<Event> queue;
   bool touching = false;
   bool endedLastFrame = false;  // touch 0 reported Ended/Canceled: gone next frame
-  Touch touch;
+  Touch touch;  // its position in view units
   int count = 0;
   bool backQueued = false, backThisFrame = false;
   Vec2 downPos;
   bool tapEnded = false;  // a touch ended this frame (UI taps)
+  std::vector<InputEvent> fed;  // since the last frame began, for the frame tap
 };
 
 InputState& I() {
@@ -44,12 +47,23 @@ Modal& M() {
 }
 
 bool TouchHidden() { return M().on || M().hideTouch; }
+
+Input::FrameTap& Tap() {
+  static Input::FrameTap* t = new Input::FrameTap();
+  return *t;
+}
 }  // namespace
 
 void InputReset() {
   auto& s = I();
   s = InputState();
   M().hideTouch = false;  // that touch is gone; the modal layer itself stays
+}
+
+void InputTapFrame(float unscaledDt) {
+  auto& s = I();
+  if (Tap()) Tap()(unscaledDt, s.fed);
+  s.fed.clear();
 }
 
 void InputBeginFrame() {
@@ -118,15 +132,46 @@ void InputBeginFrame() {
 
 namespace Input {
 int touchCount() { return TouchHidden() ? 0 : I().count; }
-Touch GetTouch(int index) { return index == 0 && !TouchHidden() ? I().touch : Touch{}; }
+Touch GetTouch(int index) {
+  if (index != 0 || TouchHidden()) return Touch{};
+  Touch t = I().touch;
+  t.view = t.position;  // kept in view units
+  t.position = Screen::FromView(t.view);
+  return t;
+}
 bool GetButtonDown(const char* name) {
   return std::strcmp(name, "Cancel") == 0 && I().backThisFrame && !M().on;
 }
-void PointerDown(Vec2 px) { I().queue.push_back({Event::Down, px}); }
-void PointerMove(Vec2 px) { I().queue.push_back({Event::Move, px}); }
-void PointerUp(Vec2 px) { I().queue.push_back({Event::Up, px}); }
-void PointerCancel() { I().queue.push_back({Event::Cancel, {}}); }
-void BackKey() { I().backQueued = true; }
+void PointerDown(Vec2 px) { Feed({InputEvent::Kind::TouchDown, 0, Screen::ToView(px)}); }
+void PointerMove(Vec2 px) { Feed({InputEvent::Kind::TouchMove, 0, Screen::ToView(px)}); }
+void PointerUp(Vec2 px) { Feed({InputEvent::Kind::TouchUp, 0, Screen::ToView(px)}); }
+void PointerCancel() { Feed({InputEvent::Kind::TouchCancel, 0, {}}); }
+void BackKey() { Feed({InputEvent::Kind::Back, 0, {}}); }
+
+void Feed(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  auto& s = I();
+  if (e.kind == K::Back) {
+    s.backQueued = true;
+    s.fed.push_back(e);
+    return;
+  }
+  if (e.touch != 0) return;
+  InputEvent kept = e;
+  if (e.kind == K::TouchCancel) {
+    kept.view = {};
+  } else if (!std::isfinite(e.view.x) || !std::isfinite(e.view.y)) {
+    return;
+  }
+  Event::Kind k = e.kind == K::TouchDown   ? Event::Down
+                  : e.kind == K::TouchMove ? Event::Move
+                  : e.kind == K::TouchUp   ? Event::Up
+                                           : Event::Cancel;
+  s.queue.push_back({k, kept.view});
+  s.fed.push_back(kept);
+}
+
+void SetFrameTap(FrameTap tap) { Tap() = std::move(tap); }
 
 void SetModalLayer(int layer) {
   auto& m = M();
@@ -145,7 +190,7 @@ bool ModalBackKey() { return M().on && I().backThisFrame; }
 void InputHandleUI() {
   auto& s = I();
   if (!s.tapEnded) return;
-  Vec2 down = UI::ScreenToCanvas(s.downPos), up = UI::ScreenToCanvas(s.touch.position);
+  Vec2 down = UI::ViewToCanvas(s.downPos), up = UI::ViewToCanvas(s.touch.position);
   GameObject* best = nullptr;
   int bestLayer = -1 << 30;
   for (GameObject* o : Engine::AllObjects()) {

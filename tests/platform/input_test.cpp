@@ -1,6 +1,9 @@
 // Touch phases, the back key, taps on controls and the camera's projection.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/camera.h"
@@ -163,6 +166,70 @@ TEST_F(InputTest, PressWhileTouchingEndsTheOldTouchAndBeginsANewOne) {
   std::vector<P> want{P::Began, P::Canceled, P::Began, P::Moved, P::Ended};
   EXPECT_EQ(phases, want);
   EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// The frame tap (a replay's recorder) sees each event once, at the start of
+// the frame it was fed before, in view units; fed again before the same
+// frames, the events make the same touch.
+TEST_F(InputTest, TheFrameTapSeesWhatWasFedAndFeedingItAgainMakesTheSameTouch) {
+  SceneManager::Register("S", [] {});
+  Engine::Boot("S");
+  Screen::SetSize(1000, 960);  // bars left and right: view units are not pixels
+  std::vector<std::pair<float, std::vector<InputEvent>>> seen;
+  Input::SetFrameTap([&](float dt, const std::vector<InputEvent>& fed) { seen.push_back({dt, fed}); });
+  using K = InputEvent::Kind;
+  Input::PointerDown({230, 0});  // the view's bottom left corner
+  Engine::Frame(0.02f);
+  Input::PointerMove({500, 480});  // its centre
+  Input::PointerMove({770, 960});  // its top right corner
+  Input::BackKey();
+  Engine::Frame(1 / 60.f);
+  Engine::Frame(1 / 60.f);
+  Input::PointerUp({770, 960});
+  Engine::Frame(1 / 60.f);
+  Input::SetFrameTap(nullptr);
+  Engine::Frame(1 / 60.f);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].first, 0.02f);
+  EXPECT_EQ(seen[0].second, (std::vector<InputEvent>{{K::TouchDown, 0, {-1, -1}}}));
+  EXPECT_EQ(seen[1].second, (std::vector<InputEvent>{{K::TouchMove, 0, {0, 0}}, {K::TouchMove, 0, {1, 1}}, {K::Back, 0, {}}}));
+  EXPECT_TRUE(seen[2].second.empty());
+  EXPECT_EQ(seen[3].second, (std::vector<InputEvent>{{K::TouchUp, 0, {1, 1}}}));
+
+  // Played again in another window: the same phases, the same view positions.
+  std::vector<std::pair<TouchPhase, Vec2>> first, again;
+  for (auto* out : {&first, &again}) {
+    Engine::Reset();
+    SceneManager::Register("S", [] {});
+    Engine::Boot("S");
+    Screen::SetSize(out == &first ? 1000 : 333, 960);
+    for (const auto& [dt, fed] : seen) {
+      for (const InputEvent& e : fed) Input::Feed(e);
+      Engine::Frame(dt);
+      if (Input::touchCount() > 0) out->push_back({Input::GetTouch(0).phase, Input::GetTouch(0).view});
+    }
+  }
+  Screen::SetSize(540, 960);
+  using P = TouchPhase;
+  EXPECT_EQ(first, (std::vector<std::pair<P, Vec2>>{{P::Began, {-1, -1}}, {P::Moved, {1, 1}}, {P::Stationary, {1, 1}},
+                                                    {P::Ended, {1, 1}}}));
+  EXPECT_EQ(again, first);
+}
+
+TEST_F(InputTest, EventsThatNoTouchCanMakeAreDropped) {
+  SceneManager::Register("S", [] {});
+  Engine::Boot("S");
+  std::vector<InputEvent> tapped;
+  Input::SetFrameTap([&](float, const std::vector<InputEvent>& fed) { tapped = fed; });
+  using K = InputEvent::Kind;
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  for (InputEvent e : {InputEvent{K::TouchDown, 1, {0, 0}}, InputEvent{K::TouchDown, 0, {nan, 0}},
+                       InputEvent{K::TouchDown, 0, {0, -inf}}, InputEvent{K::TouchMove, -3, {0, 0}}})
+    Input::Feed(e);
+  Engine::Frame(1 / 60.f);
+  Input::SetFrameTap(nullptr);
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_TRUE(tapped.empty());
 }
 
 }  // namespace
