@@ -2,6 +2,7 @@
 // headless for tests, soak runs and benchmarks.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,10 +16,13 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/scene.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "scenes/boot.h"
 #include "scenes/command_line.h"
+#include "scenes/replay_player.h"
+#include "scenes/replay_recorder.h"
 #include "scenes/report.h"
 #include "scenes/resource_check.h"
 
@@ -28,18 +32,111 @@
 
 namespace {
 
-// Loads the scene data and boots the first scene; shared by every backend.
-void Boot(const CommandLine& o) {
-  if (o.seed) sv::Random::Seed(*o.seed);
-  sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
-  sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
-  sv::Store::SetMedium(sv::MakeFileStore(o.store.empty() ? sv::DefaultStorePath() : o.store));
+// What a run starts from: the command line's, or a replay's.
+struct Start {
+  uint64_t seed = 0;
+  std::string scene;
+  std::string ads;
+  std::unique_ptr<ReplayPlayer> replay;      // --replay
+  std::unique_ptr<ReplayRecorder> recorder;  // every game but a replay
+};
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec1, ec2;
+  auto ca = std::filesystem::weakly_canonical(a, ec1), cb = std::filesystem::weakly_canonical(b, ec2);
+  return !ec1 && !ec2 && ca == cb;
+}
+
+// Before any window opens: the replay is read, or the saved data, and what
+// this run is recorded into is made. A message and false when it cannot be.
+bool Prepare(const CommandLine& o, Start& s, std::string& message) {
+  if (!o.replay.empty()) {
+    std::string why;
+    auto reader = sv::ReplayReader::Open(o.replay, why);
+    if (!reader) {
+      message = "--replay: " + why;
+      return false;
+    }
+    const sv::ReplayHeader& h = reader->header();
+    if (h.scene != "Title" && h.scene != "GameScene" && h.scene != "EndScene") {
+      message = "--replay: " + o.replay + ": starts in a scene this game does not have (\"" + h.scene + "\")";
+      return false;
+    }
+    if (h.game != STARVEIL_VERSION)
+      sv::Log::Line("Replay " + o.replay + " was recorded by version " + h.game + " of the game, this is " +
+                    STARVEIL_VERSION + ": its checkpoints tell whether it still plays the same");
+    s.seed = h.seed;
+    s.scene = h.scene;
+    s.ads = h.ads;
+    sv::Ads::Config c = sv::Ads::config();
+    c.simulated = h.simulated;
+    sv::Ads::SetConfig(c);
+    sv::Store::SetMedium(sv::MakeMemoryStore(h.store));  // never the player's file
+    s.replay = std::make_unique<ReplayPlayer>(std::move(reader), o.replay);
+    return true;
+  }
+  s.seed = o.seed ? *o.seed : sv::Random::EntropySeed();
+  s.scene = o.scene;
+  s.ads = o.ads;
   sv::Ads::SetConfig(sv::Ads::LoadConfig(sv::Resources::root() + "/ads.json", o.adConfig,
                                          [](const char* name) { return std::getenv(name); }));
-  sv::Ads::SetProvider(o.ads == "none" ? sv::Ads::MakeNeverFillProvider()
+  const std::string storePath = o.store.empty() ? sv::DefaultStorePath() : o.store;
+  sv::Store::SetMedium(sv::MakeFileStore(storePath));
+
+  sv::ReplayHeader h;
+  h.game = STARVEIL_VERSION;
+  h.seed = s.seed;
+  h.scene = s.scene;
+  h.frameTime = 1.0f / 60.0f;
+  h.ads = s.ads;
+  h.simulated = sv::Ads::config().simulated;
+  h.store = sv::Store::data();
+  s.recorder = std::make_unique<ReplayRecorder>(h);
+  if (!o.record.empty()) {
+    std::string why;
+    if (!storePath.empty() && SameFile(o.record, storePath)) {
+      message = "--record: " + o.record + " is the saved data's file; a replay never goes over it";
+      return false;
+    }
+    if (!s.recorder->AddFile(o.record, why)) {
+      message = "--record: cannot write " + o.record + " (" + why + ")";
+      return false;
+    }
+  }
+  // The last game is always kept beside the saved data.
+  {
+    std::string last = (std::filesystem::path(storePath).parent_path() / "last.replay").string();
+    std::string why;
+    if (SameFile(last, storePath) || (!o.record.empty() && SameFile(last, o.record))) {
+      // Nothing more to keep: it is the saved data, or --record's file.
+    } else if (!s.recorder->AddFile(last, why)) {
+      sv::Log::Line("Could not keep the replay " + last + " (" + why + "); playing on without it");
+    }
+  }
+  return true;
+}
+
+// Loads the scene data and boots the first scene; shared by every backend.
+void Boot(Start& s) {
+  sv::Random::Seed(s.seed);
+  sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
+  sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
+  sv::Ads::SetProvider(s.ads == "none" ? sv::Ads::MakeNeverFillProvider()
                                        : sv::Ads::MakeSimulatedProvider(sv::Ads::config().simulated));
   RegisterGame();
-  BootGame(o.scene);
+  BootGame(s.scene);
+  if (s.recorder) s.recorder->Start();
+}
+
+// A replay's end: whether it played as recorded, said on standard error when not.
+int FinishReplay(ReplayPlayer& replay) {
+  if (replay.Finish(sv::Application::quitRequested())) {
+    sv::Log::Line(replay.message());
+    return 0;
+  }
+  std::fflush(stdout);
+  std::fprintf(stderr, "starveil: %s\n", replay.message().c_str());
+  return 1;
 }
 
 }  // namespace
@@ -59,6 +156,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "starveil: %s\n", missing.c_str());
     return 2;
   }
+
+  Start start;
+  if (std::string message; !Prepare(o, start, message)) {
+    std::fprintf(stderr, "starveil: %s\n", message.c_str());
+    return 2;
+  }
+  HashPrinter hashes(o.hashEvery);
 
   // The automatic player works touch 0 through the input layer, as a backend does.
   sv::autoplay::InputSink autoplayInput;
@@ -85,7 +189,9 @@ int main(int argc, char** argv) {
     d.screenshot = o.screenshot;
     // A player's terminal gets only what stops the game; --verbose shows the log.
     if (!o.verbose) sv::Log::SetSink(sv::Log::Sink::None);
-    return sv::RunDesktop(d, [&] { Boot(o); });
+    int status = sv::RunDesktop(d, [&] { Boot(start); });
+    if (start.recorder) start.recorder->Finish();
+    return status;
   }
 #else
   if (!o.headless) {
@@ -97,5 +203,21 @@ int main(int argc, char** argv) {
   h.seconds = o.seconds > 0 ? o.seconds : 60;
   h.report = o.report;
   h.beforeFrame = beforeFrame;
-  return sv::RunHeadless(h, [&] { Boot(o); }, [](long f, double s) { return GameReportJson(f, s); });
+  if (start.replay) {
+    h.seconds = o.seconds;  // all of it, unless cut short
+    h.frameTime = [&](float& dt) { return start.replay->BeforeFrame(dt); };
+  }
+  h.afterFrame = [&](long frames) {
+    if (o.storeChurn) {
+      sv::Store::SetInt("StoreChurn", static_cast<int>(frames));
+      sv::Store::Flush();
+    }
+    hashes.AfterFrame(frames);
+    return !start.replay || start.replay->AfterFrame();
+  };
+  h.finish = [&] {
+    if (start.recorder) start.recorder->Finish();
+    return start.replay ? FinishReplay(*start.replay) : 0;
+  };
+  return sv::RunHeadless(h, [&] { Boot(start); }, [](long f, double s) { return GameReportJson(f, s); });
 }
