@@ -7,9 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "data/global_data.h"
 #include "director/game_manager.h"
+#include "enemies/enemy.h"
+#include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/sprite.h"
+#include "platform/store.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 #include "player/player.h"
 
@@ -41,11 +48,25 @@ class Fnv {
 
 // What one active object adds, in a form that sorts without its address.
 struct ObjectRecord {
-  std::string name, tag;
-  std::array<uint32_t, 6> bits{};  // position x, y, z, velocity x, y, and 1 when it has a body
+  std::string name, tag, text;
+  std::vector<uint32_t> bits;  // its transform, body, picture and an enemy's state, bit for bit
 
   auto operator<=>(const ObjectRecord&) const = default;
 };
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+void AddColor(std::vector<uint32_t>& b, sv::Color c) {
+  for (float f : {c.r, c.g, c.b, c.a}) b.push_back(Bits(f));
+}
+
+// An enemy's own counters: its health, its fire clock, where it stands in
+// its patterns and moves.
+void AddEnemy(std::vector<uint32_t>& b, const Enemy& e) {
+  for (float f : {e.health, e.speed, e.curShotDelay, e.laserYellowDelay}) b.push_back(Bits(f));
+  for (int i : {e.patternIndex, e.curPatternCount, e.bossMoveStep, e.type, e.flagDestroy ? 1 : 0, e.laserToggle ? 1 : 0})
+    b.push_back(static_cast<uint32_t>(i));
+}
 
 std::vector<ObjectRecord> ActiveObjects() {
   std::vector<ObjectRecord> records;
@@ -56,8 +77,20 @@ std::vector<ObjectRecord> ActiveObjects() {
     r.tag = std::string(sv::TagName(o->tag));
     sv::Vec3 p = o->position();
     sv::Vec2 v = o->body() ? o->body()->velocity : sv::Vec2{};
-    r.bits = {std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z),
-              std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), o->body() ? 1u : 0u};
+    sv::Vec2 scale = o->lossyScale();
+    r.bits = {Bits(p.x), Bits(p.y), Bits(p.z), Bits(o->angle()), Bits(scale.x), Bits(scale.y), Bits(o->groupAlpha),
+              o->body() ? 1u : 0u, Bits(v.x), Bits(v.y)};
+    if (const sv::SpriteDrawer* d = o->sprite()) {
+      r.bits.push_back(static_cast<uint32_t>(d->sprite));
+      r.bits.push_back(d->visible ? 1u : 0u);
+      AddColor(r.bits, d->color);
+    }
+    if (const auto* text = o->GetComponent<sv::UIText>()) r.text = text->text;
+    if (const auto* image = o->GetComponent<sv::UIImage>()) {
+      r.bits.push_back(Bits(image->fillAmount));
+      AddColor(r.bits, image->color);
+    }
+    if (const Enemy* e = o->GetComponent<Enemy>()) AddEnemy(r.bits, *e);
     records.push_back(std::move(r));
   }
   // The engine's object order is not part of the game: sort by content.
@@ -77,7 +110,53 @@ void Director(Fnv& h, const GameManager& m) {
     if (const Player* p = ship->GetComponent<Player>()) {
       h.Float(p->score);
       h.Int(p->life);
+      for (int v : {p->power, p->boomCount, p->protectCount, p->isRespawnTime ? 1 : 0, p->isStageFinish ? 1 : 0})
+        h.Int(v);
+      h.Float(p->curShotDelay);
+      for (sv::Vec3 v : {p->inputFirstPosition, p->moveDir})
+        for (float f : {v.x, v.y, v.z}) h.Float(f);
     }
+}
+
+// What lasts across scenes: the stage's tally and the settings, and the saved data.
+void Lasting(Fnv& h) {
+  if (const GlobalData* g = GlobalData::instance.get()) {
+    for (int v : {g->allEnemyNum, g->hitEnemyNum, g->stageScore}) h.Int(v);
+    h.Float(g->hitRatio);
+    for (bool f : {g->flagBGMOn, g->flagSoundOn, g->flagVibrationOn, g->flagRewardPanelOnEndScene,
+                   g->flagRewardPanelOnGameScene, g->flagRewardItems, g->flagAdCoolTime, g->flagAdCoolTimePop})
+      h.Int(f ? 1 : 0);
+  } else {
+    h.Text("no global data");
+  }
+  const sv::StoreData& saved = sv::Store::data();
+  h.U64(saved.ints.size());
+  for (const auto& [k, v] : saved.ints) {
+    h.Text(k);
+    h.Int(v);
+  }
+  h.U64(saved.floats.size());
+  for (const auto& [k, v] : saved.floats) {
+    h.Text(k);
+    h.Float(v);
+  }
+}
+
+// The clock and what is due on it, in the order it comes due.
+void Schedule(Fnv& h) {
+  sv::Engine::Clock c = sv::Engine::clock();
+  h.U64(std::bit_cast<uint64_t>(c.time));
+  h.Float(c.accumulator);
+  h.Float(c.timeScale);
+  h.Int(c.frame);
+  h.Text(sv::SceneManager::activeScene());
+  std::vector<sv::Engine::DueItem> due = sv::Engine::Schedule();
+  h.U64(due.size());
+  for (const sv::Engine::DueItem& d : due) {
+    h.U64(std::bit_cast<uint64_t>(d.at));
+    h.Int(d.kind);
+    h.Text(d.object ? std::string_view(d.object->name) : std::string_view("(gone)"));
+  }
 }
 
 }  // namespace
@@ -89,12 +168,16 @@ uint64_t GameStateHash() {
   for (const ObjectRecord& r : objects) {
     h.Text(r.name);
     h.Text(r.tag);
+    h.Text(r.text);
+    h.U64(r.bits.size());
     for (uint32_t b : r.bits) h.U32(b);
   }
   if (const GameManager* m = GameManager::instance.get())
     Director(h, *m);
   else
     h.Text("no director");
+  Lasting(h);
+  Schedule(h);
   for (uint64_t word : sv::Random::State()) h.U64(word);
   return h.value();
 }
