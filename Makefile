@@ -15,7 +15,7 @@ BENCH_DEPS = libbenchmark-dev libbox2d-dev
 # clang's libFuzzer and sanitizer runtimes, and the symbolizer for readable reports.
 FUZZ_DEPS  = clang libclang-rt-dev llvm
 
-.PHONY: all run test bench fuzz deps test-deps bench-deps fuzz-deps build build-game build-asan build-fuzz clean
+.PHONY: all run test bench fuzz replays deps test-deps bench-deps fuzz-deps build build-game build-asan build-fuzz clean
 
 all: build
 
@@ -76,6 +76,11 @@ test: test-deps build build-asan build-fuzz
 # Each fuzz target for FUZZ_SECONDS (default 300); findings land in $(FUZZB)/fuzz-findings/.
 fuzz: build-fuzz
 	bash tests/fuzz/run.sh $(FUZZB) $(FUZZ_SECONDS)
+
+# Records the committed replays (tests/replays/) again, after the game's rules
+# changed on purpose; what changed in each shows in the diff.
+replays: build-game
+	bash tests/replays/record.sh $(BUILD)/starveil .
 
 bench: bench-deps
 	cmake -S . -B $(BENCHB) -DCMAKE_BUILD_TYPE=Release -DSTARVEIL_BENCH=ON -DSTARVEIL_TESTS=OFF

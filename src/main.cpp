@@ -188,9 +188,18 @@ int main(int argc, char** argv) {
     d.seconds = o.seconds;
     d.screenshot = o.screenshot;
     // A player's terminal gets only what stops the game; --verbose shows the log.
+    if (start.replay) {
+      d.replayPeek = [&] { return start.replay->PeekTime(); };
+      d.replayFrame = [&](float& dt) { return start.replay->BeforeFrame(dt); };
+    }
+    d.afterFrame = [&](long frames) {
+      hashes.AfterFrame(frames);
+      return !start.replay || start.replay->AfterFrame();
+    };
     if (!o.verbose) sv::Log::SetSink(sv::Log::Sink::None);
     int status = sv::RunDesktop(d, [&] { Boot(start); });
     if (start.recorder) start.recorder->Finish();
+    if (start.replay && status == 0) status = FinishReplay(*start.replay);
     return status;
   }
 #else

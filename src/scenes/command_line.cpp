@@ -27,7 +27,7 @@ const char* const kUsage =
     "                         as last.replay beside the saved data)\n"
     "  --replay FILE          play FILE's game again as recorded: headless, or in the window at\n"
     "                         its own speed (hold Tab or F to run eight times as fast, Esc stops)\n"
-    "  --hash-every N         print the game's state hash every N frames (headless)\n"
+    "  --hash-every N         print the game's state hash every N frames\n"
     "  --store-churn          for tests: save over and over, as fast as the disk takes it\n"
     "  --help, --version\n";
 

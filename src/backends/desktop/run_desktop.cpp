@@ -96,6 +96,14 @@ void ToggleFullscreen(SDL_Window* window) {
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// Held, a replay runs eight times as fast.
+bool FastForwardHeld() {
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  return keys && (keys[SDL_SCANCODE_TAB] || keys[SDL_SCANCODE_F]);
+}
+constexpr double kFastForward = 8;
+constexpr int kMostReplayFramesPerDraw = 64;
+
 bool SaveScreenshot(const render::Gl& gl, const std::string& path, int w, int h) {
   std::string error;
   if (desktop::WritePng(path, w, h, render::ReadPixelsTopDown(gl, w, h), &error)) return true;
@@ -148,6 +156,9 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   const double start = Seconds();
   double last = start;
   float lastFrame = 0;  // the time the last engine frame took
+  long frames = 0;
+  double owed = 0;      // a replay: the time its frames are behind the clock
+  const bool replay = static_cast<bool>(opt.replayFrame);
   bool quit = false, ok = true;
   bool redraw = false;  // paused, the window asked for its picture again
   for (;;) {
@@ -167,7 +178,11 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
       using A = desktop::DesktopAction;
       const bool pointer = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
                            a.kind == A::PointerCancel;
-      if (pointer && opt.beforeFrame) continue;
+      if (pointer && (opt.beforeFrame || replay)) continue;
+      if (a.kind == A::Back && replay) {  // the game gets no back key of ours: it ends the replay
+        quit = true;
+        continue;
+      }
       switch (a.kind) {
         case A::PointerDown: Input::PointerDown(a.px); break;
         case A::PointerMove: Input::PointerMove(a.px); break;
@@ -191,10 +206,25 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     const double now = Seconds();
     quit = quit || (opt.seconds > 0 && now - start >= opt.seconds) || Application::quitRequested();
     const bool paused = events.paused();
-    if (!paused && !quit) {
+    if (!paused && !quit && replay) {
+      owed = std::min(owed + (now - last) * (FastForwardHeld() ? kFastForward : 1), 1.0);
+      for (int ran = 0; ran < kMostReplayFramesPerDraw && !quit; ++ran) {
+        float next = opt.replayPeek();
+        if (next < 0 || next > owed) break;
+        float dt = 0;
+        opt.replayFrame(dt);
+        owed -= dt;
+        Engine::Frame(dt);
+        ++frames;
+        if (opt.afterFrame && !opt.afterFrame(frames)) quit = true;
+      }
+      if (opt.replayPeek() < 0) quit = true;  // all played
+    } else if (!paused && !quit) {
       if (opt.beforeFrame) opt.beforeFrame(lastFrame);
       lastFrame = std::min(static_cast<float>(now - last), Time::kMaxFrame);
       Engine::Frame(lastFrame);
+      ++frames;
+      if (opt.afterFrame && !opt.afterFrame(frames)) quit = true;
     }
     last = now;
 
