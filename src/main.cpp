@@ -157,6 +157,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+#ifdef STARVEIL_HAVE_DESKTOP
+  const bool windowed = !o.headless;
+#else
+  const bool windowed = false;
+#endif
+  // The log goes where this run shows it from its first line on (the saved
+  // data and the advert settings are read before any backend starts): a
+  // headless run's standard output; a window's terminal only with --verbose.
+  if (!windowed) sv::Log::SetSink(sv::Log::Sink::Stdout);
+  else if (!o.verbose) sv::Log::SetSink(sv::Log::Sink::None);
+
   Start start;
   if (std::string message; !Prepare(o, start, message)) {
     std::fprintf(stderr, "starveil: %s\n", message.c_str());
@@ -187,7 +198,6 @@ int main(int argc, char** argv) {
     d.fullscreen = o.fullscreen;
     d.seconds = o.seconds;
     d.screenshot = o.screenshot;
-    // A player's terminal gets only what stops the game; --verbose shows the log.
     if (start.replay) {
       d.replayPeek = [&] { return start.replay->PeekTime(); };
       d.replayFrame = [&](float& dt) { return start.replay->BeforeFrame(dt); };
@@ -196,7 +206,6 @@ int main(int argc, char** argv) {
       hashes.AfterFrame(frames);
       return !start.replay || start.replay->AfterFrame();
     };
-    if (!o.verbose) sv::Log::SetSink(sv::Log::Sink::None);
     int status = sv::RunDesktop(d, [&] { Boot(start); });
     if (start.recorder) start.recorder->Finish();
     if (start.replay && status == 0) status = FinishReplay(*start.replay);

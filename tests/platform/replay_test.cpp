@@ -49,7 +49,7 @@ std::vector<Played> SomeGame(long frames) {
   g[101].dt = 0.0172f;
   g[102].dt = 1.0f / 3.0f;
   for (size_t i = 103; i < g.size(); ++i) g[i].dt = 0;
-  g[500].dt = 1.0f / 60.0f;
+  if (g.size() > 500) g[500].dt = 1.0f / 60.0f;  // and back, in a game that long
   for (long i = kReplayCheckEvery - 1; i < frames; i += kReplayCheckEvery)
     g[static_cast<size_t>(i)].check = 0x0123456789abcdefULL * static_cast<uint64_t>(i);
   return g;

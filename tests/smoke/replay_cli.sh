@@ -100,15 +100,18 @@ mkdir -p "$WORK/blocked/last.replay/theirs"
 [ -f "$WORK/blocked/save.json" ] || fail "the game did not save beside a last.replay it could not keep"
 
 # A window's game: recorded at one size, the same hashes headless and in a window of another size.
+# Each window gets a display of its own where it can: on a shared one another test's window may
+# take the focus, and a game without it pauses.
+window() { if command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1280x1280x24" "$@"; else "$@"; fi; }
 if [ -n "${DISPLAY:-}" ] && "$BIN" --help | grep -q -- "--fullscreen"; then
-  "$BIN" --autoplay --seconds 6 --width 400 --height 900 --store "$WORK/win/save.json" --record "$WORK/win.replay" \
+  window "$BIN" --autoplay --seconds 6 --width 400 --height 900 --store "$WORK/win/save.json" --record "$WORK/win.replay" \
     --hash-every 30 "${RES[@]}" >"$WORK/winrec.txt" 2>&1 || fail "the window's recording exited with $?"
   [ "$(grep -c '^hash ' "$WORK/winrec.txt")" -ge 5 ] || fail "the window ran too few frames: $(cat "$WORK/winrec.txt")"
   "$BIN" --headless --replay "$WORK/win.replay" --hash-every 30 "${RES[@]}" >"$WORK/winplay.txt" 2>&1 ||
     fail "the window's game replayed headless exited with $?"
   cmp -s <(grep '^hash ' "$WORK/winrec.txt") <(grep '^hash ' "$WORK/winplay.txt") ||
     fail "the window's game replayed headless went another way"
-  "$BIN" --replay "$WORK/win.replay" --width 900 --height 500 --hash-every 30 "${RES[@]}" >"$WORK/winplay2.txt" 2>&1 ||
+  window "$BIN" --replay "$WORK/win.replay" --width 900 --height 500 --hash-every 30 "${RES[@]}" >"$WORK/winplay2.txt" 2>&1 ||
     fail "the window's game replayed in a window exited with $?: $(tail -n 2 "$WORK/winplay2.txt")"
   cmp -s <(grep '^hash ' "$WORK/winrec.txt") <(grep '^hash ' "$WORK/winplay2.txt") ||
     fail "the window's game replayed in a wide window went another way"
