@@ -3,6 +3,8 @@ BUILD   ?= build
 ASAN    ?= build-asan
 BENCHB  ?= build-bench
 FUZZB   ?= build-fuzz
+WEBB    ?= build-web
+WEB_PORT ?= 8080
 FUZZ_SECONDS ?= 300
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO    := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -14,8 +16,13 @@ TEST_DEPS  = xvfb xauth mesa-utils libgl1-mesa-dri imagemagick x11-apps xdotool 
 BENCH_DEPS = libbenchmark-dev libbox2d-dev
 # clang's libFuzzer and sanitizer runtimes, and the symbolizer for readable reports.
 FUZZ_DEPS  = clang libclang-rt-dev llvm
+# The browser build (Emscripten, with acorn for its optimiser) and its tests
+# (the system's Chromium; playwright-core comes from npm into tests/web).
+WEB_DEPS      = cmake make python3 emscripten node-acorn nlohmann-json3-dev libstb-dev
+WEB_TEST_DEPS = chromium chromium-driver
 
-.PHONY: all run test bench fuzz replays deps test-deps bench-deps fuzz-deps build build-game build-asan build-fuzz clean
+.PHONY: all run test bench fuzz replays deps test-deps bench-deps fuzz-deps build build-game build-asan build-fuzz clean \
+        web serve test-web web-deps web-test-deps web-size
 
 all: build
 
@@ -40,6 +47,21 @@ bench-deps: deps
 fuzz-deps: deps
 	$(call install_missing,$(FUZZ_DEPS))
 
+web-deps:
+	$(call install_missing,$(WEB_DEPS))
+
+# npm may come with Node.js itself (NodeSource) or as Debian's package.
+web-test-deps: web-deps tests/web/node_modules/.package-lock.json
+	$(call install_missing,$(WEB_TEST_DEPS))
+
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory npm-deps
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+
+.PHONY: npm-deps
+npm-deps:
+	$(call install_missing,nodejs npm)
+
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
@@ -62,16 +84,34 @@ build-game: deps
 run: build-game
 	./$(BUILD)/starveil
 
+# The browser game: build-web/site/ is the whole site, for any static host.
+web: web-deps
+	emcmake cmake -S . -B $(WEBB) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEBB) -j $(JOBS)
+
+serve: web
+	@echo "Starveil in a browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEBB)/site
+
+# The browser game in headless Chromium (held against the headless game's runs).
+test-web: web web-test-deps build-game
+	node tests/web/browser_test.mjs $(WEBB)/site --headless $(BUILD)/starveil
+
+# What a first visit downloads, raw and gzip-compressed.
+web-size: web web-test-deps
+	node tests/web/first_visit.mjs $(WEBB)/site
+
 # Every test in the release build, then the unit tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a
-# few seconds over its committed corpus.
+# few seconds over its committed corpus, then the browser game in headless Chromium.
 # The release build's tests run on a virtual display, so the window and GL
 # tests draw for real.
-test: test-deps build build-asan build-fuzz
+test: test-deps build build-asan build-fuzz web web-test-deps
 	xvfb-run -a -s "-screen 0 1280x1280x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -LE "desktop|smoke"
 	bash tests/fuzz/run.sh $(FUZZB) 5
+	node tests/web/browser_test.mjs $(WEBB)/site --headless $(BUILD)/starveil
 
 # Each fuzz target for FUZZ_SECONDS (default 300); findings land in $(FUZZB)/fuzz-findings/.
 fuzz: build-fuzz
@@ -82,12 +122,13 @@ fuzz: build-fuzz
 replays: build-game
 	bash tests/replays/record.sh $(BUILD)/starveil .
 
-bench: bench-deps
+bench: bench-deps web web-test-deps
 	cmake -S . -B $(BENCHB) -DCMAKE_BUILD_TYPE=Release -DSTARVEIL_BENCH=ON -DSTARVEIL_TESTS=OFF
 	cmake --build $(BENCHB) -j $(JOBS) --target starveil_bench starveil
 	xvfb-run -a -s "-screen 0 1280x1280x24" ./$(BENCHB)/starveil_bench
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil --resources resources
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil startup --cores 0,1 --resources resources
+	node tests/bench/browser_bench.mjs $(WEBB)/site
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCHB) $(FUZZB)
+	rm -rf $(BUILD) $(ASAN) $(BENCHB) $(FUZZB) $(WEBB)

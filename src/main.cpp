@@ -29,6 +29,10 @@
 #ifdef STARVEIL_HAVE_DESKTOP
 #include "backends/desktop/desktop.h"
 #endif
+#ifdef STARVEIL_HAVE_WEB
+#include "backends/web/page_command_line.h"
+#include "backends/web/web.h"
+#endif
 
 namespace {
 
@@ -45,6 +49,11 @@ bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec1, ec2;
   auto ca = std::filesystem::weakly_canonical(a, ec1), cb = std::filesystem::weakly_canonical(b, ec2);
   return !ec1 && !ec2 && ca == cb;
+}
+
+void LoadAdsConfig(const CommandLine& o) {
+  sv::Ads::SetConfig(sv::Ads::LoadConfig(sv::Resources::root() + "/ads.json", o.adConfig,
+                                         [](const char* name) { return std::getenv(name); }));
 }
 
 // Before any window opens: the replay is read, or the saved data, and what
@@ -78,8 +87,7 @@ bool Prepare(const CommandLine& o, Start& s, std::string& message) {
   s.seed = o.seed ? *o.seed : sv::Random::EntropySeed();
   s.scene = o.scene;
   s.ads = o.ads;
-  sv::Ads::SetConfig(sv::Ads::LoadConfig(sv::Resources::root() + "/ads.json", o.adConfig,
-                                         [](const char* name) { return std::getenv(name); }));
+  LoadAdsConfig(o);
   const std::string storePath = o.store.empty() ? sv::DefaultStorePath() : o.store;
   sv::Store::SetMedium(sv::MakeFileStore(storePath));
 
@@ -150,6 +158,12 @@ int main(int argc, char** argv) {
     case CommandLineResult::Bad: std::fprintf(stderr, "starveil: %s\n%s", message.c_str(), kUsage); return 2;
     case CommandLineResult::Run: break;
   }
+#ifdef STARVEIL_HAVE_WEB
+  // The page's address is the command line; the resources are packed in with
+  // the program when it is linked.
+  const std::string pageNote = sv::web::CommandLineFromQuery(sv::PageQuery(), o);
+  sv::Resources::SetRoot("/resources");
+#else
   // Known before any backend starts: the desktop renders its sounds from it.
   sv::Resources::SetRoot(sv::Resources::Locate(o.resources, argv[0]));
   if (std::string missing = MissingResources(sv::Resources::root()); !missing.empty()) {
@@ -174,21 +188,52 @@ int main(int argc, char** argv) {
     return 2;
   }
   HashPrinter hashes(o.hashEvery);
+#endif
 
   // The automatic player works touch 0 through the input layer, as a backend does.
-  sv::autoplay::InputSink autoplayInput;
-  std::unique_ptr<sv::autoplay::Autoplayer> autoplayer;
+  // The hook owns it: in a browser the frames go on after main has returned.
   std::function<void(float)> beforeFrame;
   if (o.autoplay) {
+    auto input = std::make_shared<sv::autoplay::InputSink>();
     std::string error;
-    autoplayer = sv::autoplay::MakeAutoplayer(autoplayInput, error);
+    std::shared_ptr<sv::autoplay::Autoplayer> autoplayer = sv::autoplay::MakeAutoplayer(*input, error);
     if (!autoplayer) {
+#ifdef STARVEIL_HAVE_WEB
+      sv::Log::Line("The automatic player cannot start: " + error + "; playing as usual");
+#else
       std::fprintf(stderr, "starveil: --autoplay: %s\n", error.c_str());
       return 2;
+#endif
+    } else {
+      beforeFrame = [input, autoplayer](float dt) { autoplayer->Frame(dt); };
     }
-    beforeFrame = [&](float dt) { autoplayer->Frame(dt); };
   }
 
+#ifdef STARVEIL_HAVE_WEB
+  sv::WebOptions w;
+  w.beforeFrame = beforeFrame;
+  w.seconds = o.seconds;
+  if (o.report) {
+    // As the headless game runs: frames of exactly 1/60 s, a minute unless told.
+    w.seconds = o.seconds > 0 ? o.seconds : 60;
+    w.frameTime = [](float& dt) {
+      dt = 1.0f / 60.0f;
+      return true;
+    };
+    w.report = [](long f, double s) { return GameReportJson(f, s); };
+  }
+  // The page's game: its saved data in the browser, nothing recorded yet.
+  Start start;
+  start.seed = o.seed ? *o.seed : sv::Random::EntropySeed();
+  start.scene = o.scene;
+  start.ads = o.ads;
+  return sv::RunWeb(w, [&] {
+    if (!pageNote.empty()) sv::Log::Line(pageNote);
+    sv::Store::SetMedium(sv::MakeBrowserStore());
+    LoadAdsConfig(o);
+    Boot(start);
+  });
+#else
 #ifdef STARVEIL_HAVE_DESKTOP
   if (!o.headless) {
     sv::DesktopOptions d;
@@ -238,4 +283,5 @@ int main(int argc, char** argv) {
     return start.replay ? FinishReplay(*start.replay) : 0;
   };
   return sv::RunHeadless(h, [&] { Boot(start); }, [](long f, double s) { return GameReportJson(f, s); });
+#endif
 }

@@ -162,6 +162,13 @@ void Loader::ReadBuiltins(GameObject& o, const Props& p) {
     rect->size = p.Vec("rect", rect->size).xy();
     rect->world = p.Bool("world", rect->world);
     rect->layer = p.Int("layer", rect->layer);
+    // Keys and pads: an order number in the menu's focus, or false to stay out of it.
+    if (const json* f = p.Raw("focus")) {
+      if (f->is_boolean()) rect->focusable = f->get<bool>();
+      else if (f->is_number()) rect->focusOrder = p.Int("focus", rect->focusOrder);
+      else p.Wrong("focus", "a number or false");
+    }
+    rect->shortcut = p.Str("shortcut", rect->shortcut);
   }
   ReadText(o, p);
   if (std::optional<Props> ip = p.Section("image")) {

@@ -8,6 +8,7 @@
 //    "frames": {"names": ["explosion_0", ...], "fps": 12, "loop": false},
 //    "sound": {"clip": "shoot", "loop": false, "volume": 1},
 //    "rect": [w, h], "text": {...}, "image": {...}, "button": "@Obj.Method",
+//    "focus": 1 | false, "shortcut": "bomb" (keys and pads: see UIRect),
 //    "toggle": {...}, "animator": {"On": [[t, alpha, scale], ...]}, "camera": {"size": 6},
 //    "components": {"Enemy": {"speed": 2, "player": "@Player", ...}},
 //    "children": [ ... ], "template": "Name" (build from a template, then apply the rest)}
@@ -85,6 +86,11 @@ class Loader {
   std::vector<std::string> path_;      // names from the root down to the object being built
   std::vector<TemplateId> templates_;  // the templates whose copies the objects being built are inside
   bool toldDepth_ = false, toldCount_ = false;
+  // Building a copy of a template: its prototype, and how deep the build is
+  // in descriptions made for this build alone (a nested "template" patched),
+  // whose parts are not kept.
+  class Prototype* proto_ = nullptr;
+  int patchedDepth_ = 0;
 };
 
 namespace Components {

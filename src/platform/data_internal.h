@@ -27,6 +27,9 @@ constexpr size_t kMaxBuildObjects = 10000;  // objects one scene file or one cop
 class PropsReport {
  public:
   PropsReport(std::function<std::string()> where, bool quiet) : where_(std::move(where)), quiet_(quiet) {}
+  // A report that keeps the texts of its problems in `kept` instead of
+  // telling them, to be told later by whoever uses what was read.
+  explicit PropsReport(std::vector<std::string>* kept) : quiet_(true), kept_(kept) {}
   void Problem(const std::string& text) const;
   bool quiet() const { return quiet_; }
   void Seen(const nlohmann::json* node, const std::string& path);
@@ -43,6 +46,7 @@ class PropsReport {
   std::vector<Node> nodes_;
   std::function<std::string()> where_;
   bool quiet_;
+  std::vector<std::string>* kept_ = nullptr;
 };
 
 // A number a float holds (finite, within its range).
@@ -66,6 +70,18 @@ bool FirstCopy(TemplateId id);
 // with the description's own keys. `chain` gets every template it is based
 // on; a chain that comes back to one of its own, or is too long, is cut.
 nlohmann::json Effective(const nlohmann::json& desc, std::vector<TemplateId>& chain, const PropsReport& report);
+// The template's own description made effective once (as Effective does it
+// from an empty chain) and kept until templates are added: every copy of a
+// template based on another would merge the two again. `problems`: what
+// making it effective found, for each report that should tell it.
+struct Resolved {
+  const nlohmann::json* desc;  // the effective description
+  std::vector<TemplateId> chain;
+  std::vector<std::string> problems;
+};
+const Resolved* ResolvedOf(TemplateId id);  // null for no template
+// The parts its copies are made of, kept with its effective description.
+class Prototype* PrototypeOf(TemplateId id);  // null for no template
 }  // namespace TemplateTable
 
 namespace Components {

@@ -23,6 +23,7 @@ void Reset() {
   PhysicsReset();
   Physics::ClearPairFilter();
   InputReset();
+  ControlsReset();
   Time::SetTimeScale(1);
 
   Store::SetMedium(MakeMemoryStore());

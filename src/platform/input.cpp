@@ -1,10 +1,14 @@
-// Touch 0 and the back key. Backends queue pointer events between frames; at
-// the start of each frame they become touch 0's phase for that frame.
+// Touch 0, the back key, keys and pads. Backends queue pointer events between
+// frames; at the start of each frame they become touch 0's phase for that
+// frame, and the keys and sticks held and pressed since become the frame's.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
 
 #include "platform/camera.h"
+#include "platform/focus_internal.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -26,7 +30,7 @@ struct InputState {
   bool backQueued = false, backThisFrame = false;
   Vec2 downPos;
   bool tapEnded = false;  // a touch ended this frame (UI taps)
-  std::vector<InputEvent> fed;  // since the last frame began, for the frame tap
+  std::vector<FedInput> fed;  // since the last frame began, for the frame tap
 };
 
 InputState& I() {
@@ -52,7 +56,61 @@ Input::FrameTap& Tap() {
   static Input::FrameTap* t = new Input::FrameTap();
   return *t;
 }
+
+// Keys and pads outlive a scene change: a key held through it is still held.
+struct Keys {
+  std::array<bool, kControlCount> held{}, pressedSince{};  // as fed
+  Vec2 stick;                                               // as fed
+  // This frame's view.
+  std::array<bool, kControlCount> down{}, pressed{};
+  Vec2 axis;
+  int stickX = 0, stickY = 0;  // the stick as a d-pad for menus: -1, 0 or 1
+  bool stickPressedX = false, stickPressedY = false;
+  bool usingKeys = false;
+  bool menuHolds = false;  // a menu takes the arrows this frame
+};
+Keys& K() {
+  static Keys* k = new Keys();
+  return *k;
+}
+bool Pressed(Control c) { return K().pressed[static_cast<int>(c)]; }
+bool Down(Control c) { return K().down[static_cast<int>(c)]; }
+
+// With a margin between pushing and letting go, a stick resting near the
+// threshold does not step through a menu by itself.
+constexpr float kStickPush = 0.5f, kStickRelease = 0.3f;
+int StickStep(float v, int was) {
+  if (v > kStickPush) return 1;
+  if (v < -kStickPush) return -1;
+  if (std::abs(v) < kStickRelease || (was > 0) != (v > 0)) return 0;
+  return was;
+}
+
+void ControlsBeginFrame() {
+  auto& k = K();
+  bool any = false;
+  for (int i = 0; i < kControlCount; ++i) {
+    // A key pressed and let go between two frames still counts for one.
+    k.down[i] = k.held[i] || k.pressedSince[i];
+    k.pressed[i] = k.pressedSince[i];
+    k.pressedSince[i] = false;
+    any = any || k.pressed[i];
+  }
+  int x = StickStep(k.stick.x, k.stickX), y = StickStep(k.stick.y, k.stickY);
+  k.stickPressedX = x != 0 && x != k.stickX;
+  k.stickPressedY = y != 0 && y != k.stickY;
+  k.stickX = x;
+  k.stickY = y;
+  if (any || !(k.stick == Vec2{})) k.usingKeys = true;
+  Vec2 v{(Down(Control::Right) ? 1.f : 0.f) - (Down(Control::Left) ? 1.f : 0.f),
+         (Down(Control::Up) ? 1.f : 0.f) - (Down(Control::Down) ? 1.f : 0.f)};
+  v += k.stick;
+  float len = v.Length();
+  k.axis = len > 1 ? v * (1 / len) : v;
+}
 }  // namespace
+
+void ControlsReset() { K() = Keys(); }
 
 void InputReset() {
   auto& s = I();
@@ -66,7 +124,8 @@ void InputTapFrame(float unscaledDt) {
   s.fed.clear();
 }
 
-void InputBeginFrame() {
+namespace {
+void TouchBeginFrame() {
   auto& s = I();
   s.backThisFrame = s.backQueued;
   s.backQueued = false;
@@ -83,14 +142,13 @@ void InputBeginFrame() {
     s.queue.pop_front();
     s.touching = true;
     s.count = 1;
+    K().usingKeys = false;
     M().hideTouch = M().on;
     s.touch = {TouchPhase::Began, e.pos};
     s.downPos = e.pos;
-    // Moves that came in the same frame right after the press belong to it.
-    while (!s.queue.empty() && s.queue.front().kind == Event::Move) {
-      s.touch.position = s.queue.front().pos;
-      s.queue.pop_front();
-    }
+    // Moves that came in the same frame after the press wait for the next
+    // frame: a drag is measured from where the finger went down, so a quick
+    // flick between two frames keeps all of its travel.
     return;
   }
   Vec2 before = s.touch.position;
@@ -129,6 +187,12 @@ void InputBeginFrame() {
   }
   s.touch.phase = (moved && !(s.touch.position == before)) ? TouchPhase::Moved : TouchPhase::Stationary;
 }
+}  // namespace
+
+void InputBeginFrame() {
+  TouchBeginFrame();
+  ControlsBeginFrame();
+}
 
 namespace Input {
 int touchCount() { return TouchHidden() ? 0 : I().count; }
@@ -142,36 +206,74 @@ Touch GetTouch(int index) {
 bool GetButtonDown(const char* name) {
   return std::strcmp(name, "Cancel") == 0 && I().backThisFrame && !M().on;
 }
-void PointerDown(Vec2 px) { Feed({InputEvent::Kind::TouchDown, 0, Screen::ToView(px)}); }
-void PointerMove(Vec2 px) { Feed({InputEvent::Kind::TouchMove, 0, Screen::ToView(px)}); }
-void PointerUp(Vec2 px) { Feed({InputEvent::Kind::TouchUp, 0, Screen::ToView(px)}); }
-void PointerCancel() { Feed({InputEvent::Kind::TouchCancel, 0, {}}); }
-void BackKey() { Feed({InputEvent::Kind::Back, 0, {}}); }
+void PointerDown(Vec2 px) { Feed({FedInput::Kind::TouchDown, 0, Screen::ToView(px)}); }
+void PointerMove(Vec2 px) { Feed({FedInput::Kind::TouchMove, 0, Screen::ToView(px)}); }
+void PointerUp(Vec2 px) { Feed({FedInput::Kind::TouchUp, 0, Screen::ToView(px)}); }
+void PointerCancel() { Feed({FedInput::Kind::TouchCancel, 0, {}}); }
+void BackKey() { Feed({FedInput::Kind::Back, 0, {}}); }
 
-void Feed(const InputEvent& e) {
-  using K = InputEvent::Kind;
+void Feed(const FedInput& e) {
+  using Kind = FedInput::Kind;
   auto& s = I();
-  if (e.kind == K::Back) {
+  if (e.kind == Kind::Back) {
     s.backQueued = true;
-    s.fed.push_back(e);
+    s.fed.push_back({Kind::Back, 0, {}});
+    return;
+  }
+  if (e.kind == Kind::ControlDown || e.kind == Kind::ControlUp) {
+    auto i = static_cast<size_t>(e.control);
+    if (i >= kControlCount) return;
+    if (e.kind == Kind::ControlDown) {
+      K().held[i] = true;
+      K().pressedSince[i] = true;
+    } else {
+      K().held[i] = false;
+    }
+    s.fed.push_back({e.kind, 0, {}, e.control});
+    return;
+  }
+  if (e.kind == Kind::Stick) {
+    // Whatever a backend sends, the stick stays inside the unit circle.
+    Vec2 axis = e.view;
+    if (!std::isfinite(axis.x) || !std::isfinite(axis.y)) axis = {};
+    float len = axis.Length();
+    if (len > 1) axis = axis * (1 / len);
+    // No rounding may leave it longer than 1: what is kept here, fed again
+    // (by a replay), is kept as it is.
+    while (axis.Length() > 1) axis = axis * 0.99999994f;
+    if (axis == K().stick) return;
+    K().stick = axis;
+    s.fed.push_back({Kind::Stick, 0, axis});
     return;
   }
   if (e.touch != 0) return;
-  InputEvent kept = e;
-  if (e.kind == K::TouchCancel) {
+  FedInput kept{e.kind, 0, e.view};
+  if (e.kind == Kind::TouchCancel) {
     kept.view = {};
   } else if (!std::isfinite(e.view.x) || !std::isfinite(e.view.y)) {
     return;
   }
-  Event::Kind k = e.kind == K::TouchDown   ? Event::Down
-                  : e.kind == K::TouchMove ? Event::Move
-                  : e.kind == K::TouchUp   ? Event::Up
-                                           : Event::Cancel;
+  Event::Kind k = e.kind == Kind::TouchDown   ? Event::Down
+                  : e.kind == Kind::TouchMove ? Event::Move
+                  : e.kind == Kind::TouchUp   ? Event::Up
+                                              : Event::Cancel;
   s.queue.push_back({k, kept.view});
   s.fed.push_back(kept);
 }
 
 void SetFrameTap(FrameTap tap) { Tap() = std::move(tap); }
+
+Vec2 MoveAxis() { return K().menuHolds || M().on ? Vec2{} : K().axis; }
+bool usingKeys() { return K().usingKeys; }
+void ControlDown(Control c) { Feed({FedInput::Kind::ControlDown, 0, {}, c}); }
+void ControlUp(Control c) { Feed({FedInput::Kind::ControlUp, 0, {}, c}); }
+Vec2 StickAfterDeadZone(Vec2 raw) {
+  const float r = raw.Length();
+  if (!(r > kStickDeadZone)) return {};
+  const float t = std::min((r - kStickDeadZone) / (kStickFull - kStickDeadZone), 1.f);
+  return raw * (t / r);
+}
+void SetStick(Vec2 axis) { Feed({FedInput::Kind::Stick, 0, axis}); }
 
 void SetModalLayer(int layer) {
   auto& m = M();
@@ -184,38 +286,63 @@ bool modal() { return M().on; }
 bool ModalBackKey() { return M().on && I().backThisFrame; }
 }  // namespace Input
 
-// A tap (press and release on the same control) presses a button or a toggle.
-// The topmost control under both points takes it; the touch still reaches
-// the game as a raw touch.
-void InputHandleUI() {
-  auto& s = I();
-  if (!s.tapEnded) return;
-  Vec2 down = UI::ViewToCanvas(s.downPos), up = UI::ViewToCanvas(s.touch.position);
-  GameObject* best = nullptr;
-  int bestLayer = -1 << 30;
-  for (GameObject* o : Engine::AllObjects()) {
-    if (!o->activeInHierarchy()) continue;
-    auto* rect = o->GetComponent<UIRect>();
-    if (!rect || rect->world) continue;
-    auto* button = o->GetComponent<UIButton>();
-    auto* toggle = o->GetComponent<UIToggle>();
-    if (!(button && button->interactable) && !toggle) continue;
-    if (M().on && rect->layer < M().layer) continue;  // under the modal layer
-    if (!rect->Contains(down) || !rect->Contains(up)) continue;
-    if (rect->layer >= bestLayer) { bestLayer = rect->layer; best = o; }
-  }
-  if (!best) return;
-  if (auto* button = best->GetComponent<UIButton>()) {
+UIRect* Pressable(GameObject& o) {
+  if (!o.activeInHierarchy() || o.beingRemoved()) return nullptr;
+  auto* rect = o.GetComponent<UIRect>();
+  if (!rect || rect->world) return nullptr;
+  auto* button = o.GetComponent<UIButton>();
+  if (!(button && button->interactable) && !o.GetComponent<UIToggle>()) return nullptr;
+  if (M().on && rect->layer < M().layer) return nullptr;  // under the modal layer
+  return rect;
+}
+
+void Press(GameObject& control) {
+  if (auto* button = control.GetComponent<UIButton>()) {
     button->onClick.Call();
     return;
   }
-  auto* toggle = best->GetComponent<UIToggle>();
+  auto* toggle = control.GetComponent<UIToggle>();
+  if (!toggle) return;
   if (toggle->isOn && !toggle->group.empty()) return;  // already the chosen one of its group
   toggle->isOn = !toggle->group.empty() ? true : !toggle->isOn;
   if (!toggle->group.empty())
     for (GameObject* o : Engine::AllObjects())
       if (auto* t = o->GetComponent<UIToggle>(); t && t != toggle && t->group == toggle->group) t->isOn = false;
   if (toggle->isOn) toggle->onTurnedOn.Call();
+}
+
+// A tap (press and release on the same control) presses a button or a toggle.
+// The topmost control under both points takes it; the touch still reaches
+// the game as a raw touch. Then keys and pads: the menu's focus, and the
+// controls pressed by shortcut keys.
+void InputHandleUI() {
+  auto& s = I();
+  if (s.tapEnded) {
+    Vec2 down = UI::ViewToCanvas(s.downPos), up = UI::ViewToCanvas(s.touch.position);
+    GameObject* best = nullptr;
+    int bestLayer = -1 << 30;
+    for (GameObject* o : Engine::AllObjects()) {
+      UIRect* rect = Pressable(*o);
+      if (!rect || !rect->Contains(down) || !rect->Contains(up)) continue;
+      if (rect->layer >= bestLayer) { bestLayer = rect->layer; best = o; }
+    }
+    if (best) Press(*best);
+  }
+  auto& k = K();
+  MenuKeys menu;
+  menu.up = Pressed(Control::Up) || (k.stickPressedY && k.stickY > 0);
+  menu.down = Pressed(Control::Down) || (k.stickPressedY && k.stickY < 0);
+  menu.left = Pressed(Control::Left) || (k.stickPressedX && k.stickX < 0);
+  menu.right = Pressed(Control::Right) || (k.stickPressedX && k.stickX > 0);
+  menu.confirm = Pressed(Control::Confirm);
+  menu.primary = Pressed(Control::Bomb);
+  menu.keys = k.usingKeys;
+  const MenuStep step = FocusStep(menu);
+  k.menuHolds = step.up;
+  const bool bomb = Pressed(Control::Bomb) && !step.tookKeys, pause = Pressed(Control::Pause);
+  if (bomb) PressShortcut("bomb");
+  if (pause) PressShortcut("pause");
+  if (bomb || pause) k.menuHolds = FocusSettle(k.usingKeys);
 }
 
 }  // namespace sv

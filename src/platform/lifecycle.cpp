@@ -17,20 +17,20 @@
 
 namespace sv {
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, const Parts& parts) {
   c->owner_ = this;
-  Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Body*>(raw)) body_ = b;
-  if (auto* col = dynamic_cast<Collider*>(raw)) collider_ = col;
+  if (parts.body) body_ = parts.body;
+  if (parts.collider) collider_ = parts.collider;
   World::Track(this);
-  if (auto* a = dynamic_cast<Animator*>(raw)) animator_ = a;
-  if (auto* a = dynamic_cast<SpriteAnimation*>(raw)) spriteAnimation_ = a;
+  if (parts.animator) animator_ = parts.animator;
+  if (parts.spriteAnimation) spriteAnimation_ = parts.spriteAnimation;
   if (animator_ || spriteAnimation_) World::Keep(W().animated, &GameObject::animatedSlot_, this, true);
-  if (auto* s = dynamic_cast<SpriteDrawer*>(raw)) sprite_ = s;
-  if (auto* s = dynamic_cast<SoundSource*>(raw)) sound_ = s;
-  if (auto* cam = dynamic_cast<Camera*>(raw); cam && !W().mainCamera) W().mainCamera = Ref<Camera>(cam);
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) behaviours_.push_back(b);
+  if (parts.control) World::Keep(W().controls, &GameObject::controlSlot_, this, true);
+  if (parts.sprite) sprite_ = parts.sprite;
+  if (parts.sound) sound_ = parts.sound;
+  if (parts.camera && !W().mainCamera) W().mainCamera = Ref<Camera>(parts.camera);
+  if (parts.behaviour) behaviours_.push_back(parts.behaviour);
 }
 
 GameObject* World::Create(std::string name, GameObject* parent, bool active) {
@@ -176,6 +176,7 @@ void World::RemoveNow(GameObject* o) {
     for (Behaviour* b : x->behaviours()) Unlist(b);
     Track(x);
     Keep(w.animated, &GameObject::animatedSlot_, x, false);
+    Keep(w.controls, &GameObject::controlSlot_, x, false);
   }
   for (GameObject* x : all) w.slots.Release(x->ref().index);
 }

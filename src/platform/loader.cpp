@@ -6,6 +6,7 @@
 #include "platform/data_internal.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/prototype.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "platform/world_internal.h"
@@ -109,38 +110,52 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
   json patched;
   const json* src = &descIn;
   std::vector<TemplateId> chain;
-  if (descIn.is_object() && descIn.contains("template")) {
+  if (self != kNoTemplate) {  // a template's own description: made effective once, kept
+    const TemplateTable::Resolved* r = TemplateTable::ResolvedOf(self);
+    src = r->desc;
+    chain = r->chain;
+    for (const std::string& problem : r->problems) report.Problem(problem);
+  } else if (descIn.is_object() && descIn.contains("template")) {
     patched = TemplateTable::Effective(descIn, chain, report);
     src = &patched;
-    // A copy of a template inside a copy of the same template would never
-    // end. Templates sharing a base may hold each other: only the template
-    // named counts.
-    if (!chain.empty() && std::find(templates_.begin(), templates_.end(), chain.front()) != templates_.end()) {
-      report.Problem("template \"" + Templates::Name(chain.front()) +
-                     "\" holds a copy of itself; this copy is left out");
-      path_.pop_back();
-      return nullptr;
-    }
+  }
+  // A copy of a template inside a copy of the same template would never
+  // end. Templates sharing a base may hold each other: only the template
+  // named counts.
+  if (!chain.empty() && std::find(templates_.begin(), templates_.end(), chain.front()) != templates_.end()) {
+    report.Problem("template \"" + Templates::Name(chain.front()) +
+                   "\" holds a copy of itself; this copy is left out");
+    path_.pop_back();
+    return nullptr;
   }
   const json& desc = *src;
   Props p(&desc, &report, "");
-  std::string name = p.Str("name", "Object");
+  // Parts kept from an earlier copy, when nothing is to be told of them.
+  const bool keepable = proto_ && patchedDepth_ == 0 && src != &patched;
+  const BuiltParts* kept = keepable && quiet_ ? proto_->Find(&desc) : nullptr;
+  std::string name = kept ? kept->name : p.Str("name", "Object");
   path_.back() = name;
 
-  bool on = p.Bool("active", true);
-  if (active >= 0) on = active != 0;
+  bool described = kept ? kept->active : p.Bool("active", true);
+  bool on = active >= 0 ? active != 0 : described;
   GameObject* o = World::Create(std::move(name), parent, on);
   built_.push_back(o->ref());
   if (W().building) W().createdDuringBuild.push_back(o->ref());
-  // Still here when the template is unknown: told by the templates' table.
-  if (const json* t = p.Raw("template"); t && !t->is_string()) p.Wrong("template", "a text");
-
-  ReadBuiltins(*o, p);
+  if (kept) {
+    Prototype::Apply(*kept, *o);
+  } else {
+    // Still here when the template is unknown: told by the templates' table.
+    if (const json* t = p.Raw("template"); t && !t->is_string()) p.Wrong("template", "a text");
+    ReadBuiltins(*o, p);
+    if (keepable) proto_->Keep(&desc, *o, described);
+  }
   ReadComponents(*o, p);
   const json* kids = p.Raw("children");
   report.TellUnread();
 
   if (kids) {
+    const bool patchedHere = src == &patched;
+    patchedDepth_ += patchedHere;
     size_t outer = templates_.size();
     if (self != kNoTemplate) templates_.push_back(self);
     if (!chain.empty()) templates_.push_back(chain.front());
@@ -152,6 +167,7 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
       }
     if (wrong) p.Wrong("children", "a list of objects", "what is not an object is left out");
     templates_.resize(outer);
+    patchedDepth_ -= patchedHere;
   }
   path_.pop_back();
   return o;
@@ -191,6 +207,7 @@ GameObject* Instantiate(TemplateId t, Vec3 position, bool active) {
   if (!desc) return nullptr;
   bool first = TemplateTable::FirstCopy(t);
   Loader l(TemplateTable::Origin(t), !first);
+  l.proto_ = TemplateTable::PrototypeOf(t);
   GameObject* root = l.BuildTree(*desc, nullptr, active ? 1 : 0, 0, t);
   if (!root) return nullptr;
   root->SetPosition(position);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,11 @@ class Body;
 class Collider;
 class SpriteDrawer;
 class SoundSource;
+class Animator;
+class SpriteAnimation;
+class Camera;
+class UIButton;
+class UIToggle;
 
 using TagId = int;
 TagId InternTag(std::string_view tag);
@@ -115,9 +121,19 @@ class Behaviour : public Component {
 };
 
 class GameObject {
- public:
-  std::string name;
+  // What every frame reads of every object in play comes first, packed
+  // together: its handles, its activity, its parts and (below) its tag and
+  // transform. A physics step reads these for thousands of objects.
+  ObjRef parent_;
+  ObjRef self_;
+  bool active_ = true;
+  bool hier_ = true;        // active itself and all its parents: kept up to date
+  bool survives_ = false;
+  bool removing_ = false;
+  Body* body_ = nullptr;
+  Collider* collider_ = nullptr;
 
+ public:
   // Tags and activity.
   TagId tag = 0;
   bool CompareTag(std::string_view t) const { return TagName(tag) == t; }
@@ -132,6 +148,7 @@ class GameObject {
   Vec3 localPosition;
   float localAngle = 0;
   Vec3 localScale{1, 1, 1};
+  std::string name;
   Vec3 position() const;
   void SetPosition(Vec3 world);
   float angle() const;
@@ -156,7 +173,7 @@ class GameObject {
   T* AddComponent(A&&... a) {
     auto c = std::make_unique<T>(std::forward<A>(a)...);
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), PartsOf(raw));
     return raw;
   }
   template <class T>
@@ -183,26 +200,46 @@ class GameObject {
 
  private:
   friend class World;
-  void Attach(std::unique_ptr<Component> c);
+  // What a new component is besides a Component, known from its type when it
+  // is added, so adding one asks nothing of it at run time.
+  struct Parts {
+    Body* body = nullptr;
+    Collider* collider = nullptr;
+    SpriteDrawer* sprite = nullptr;
+    SoundSource* sound = nullptr;
+    Animator* animator = nullptr;
+    SpriteAnimation* spriteAnimation = nullptr;
+    Camera* camera = nullptr;
+    Behaviour* behaviour = nullptr;
+    bool control = false;  // a button or a toggle: keys and pads can reach it
+  };
+  template <class T>
+  static Parts PartsOf(T* c) {
+    Parts p;
+    if constexpr (std::is_base_of_v<Body, T>) p.body = c;
+    if constexpr (std::is_base_of_v<Collider, T>) p.collider = c;
+    if constexpr (std::is_base_of_v<SpriteDrawer, T>) p.sprite = c;
+    if constexpr (std::is_base_of_v<SoundSource, T>) p.sound = c;
+    if constexpr (std::is_base_of_v<Animator, T>) p.animator = c;
+    if constexpr (std::is_base_of_v<SpriteAnimation, T>) p.spriteAnimation = c;
+    if constexpr (std::is_base_of_v<Camera, T>) p.camera = c;
+    if constexpr (std::is_base_of_v<Behaviour, T>) p.behaviour = c;
+    if constexpr (std::is_base_of_v<UIButton, T> || std::is_base_of_v<UIToggle, T>) p.control = true;
+    return p;
+  }
+  void Attach(std::unique_ptr<Component> c, const Parts& parts);
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
   std::vector<ObjRef> children_;
-  ObjRef parent_;
-  ObjRef self_;
-  bool active_ = true;
-  bool hier_ = true;        // active itself and all its parents: kept up to date
   int bodySlot_ = -1;       // place in the world's list of active bodies
   int colliderSlot_ = -1;   // place in the world's list of active colliders
-  bool survives_ = false;
-  bool removing_ = false;
-  Body* body_ = nullptr;
-  Collider* collider_ = nullptr;
   SpriteDrawer* sprite_ = nullptr;
   SoundSource* sound_ = nullptr;
   class Animator* animator_ = nullptr;
   class SpriteAnimation* spriteAnimation_ = nullptr;
   // Seldom used, so kept after what every frame reads.
   int animatedSlot_ = -1;   // place in the world's list of animated objects
+  int controlSlot_ = -1;    // place in the world's list of objects with a button or toggle
   std::vector<RoutineHandle> routines_;  // started on it (some may have ended)
 };
 

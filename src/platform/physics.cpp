@@ -1,8 +1,9 @@
 // Kinematic integration and trigger contacts.
 //
 // Each step: move every active body, gather the active colliders by tag, and
-// for every pair of tags that may meet, look the smaller group up in a grid
-// of the larger one. Contacts are compared with the previous step's to report
+// for every pair of tags that may meet, test every pair when one side is a
+// handful (the ship, the borders), else look the larger group up in a grid of
+// the smaller one. Contacts are compared with the previous step's to report
 // begin and end, in a stable order, to both objects.
 #include <algorithm>
 #include <cmath>
@@ -19,18 +20,22 @@ constexpr int kMaxTags = 64;
 constexpr float kGridMinX = -10, kGridMinY = -14, kCell = 0.75f;
 constexpr int kGridW = 27, kGridH = 38;
 
+// What the narrow phase needs of a collider this step.
 struct Shape {
-  GameObject* obj;
-  Collider* col;
   ObjRef ref;
-  TagId tag;
-  float minx, miny, maxx, maxy;
   Vec2 c;       // centre
   Vec2 u, v;    // box axes
   Vec2 h;       // box half extents
   float r;      // circle radius
   bool circle;
-  int cx0, cy0, cx1, cy1;  // grid cells covered
+};
+// Its bounds and the grid cells they cover, kept apart: the broad phase
+// reads only these, for thousands of pairs.
+struct Box {
+  float minx, miny, maxx, maxy;
+};
+struct Cells {
+  int16_t x0, y0, x1, y1;
 };
 
 struct Pair {
@@ -45,26 +50,34 @@ bool PairLess(const Pair& x, const Pair& y) {
   return x.b.gen < y.b.gen;
 }
 
+struct Axes {
+  uint32_t gen = 0;
+  float angle = 0;
+  Vec2 u{1, 0};
+};
+
+// One group's shapes by the grid cells they cover.
 struct Grid {
   std::vector<int> cellStart;  // kGridW*kGridH + 1
   std::vector<int> items;
-  int builtStep = -1;
 };
 
 struct PhysicsState {
   uint64_t meets[kMaxTags] = {};
   std::vector<Shape> shapes;
+  std::vector<Box> boxes;
+  std::vector<Cells> cells;
   std::vector<std::vector<int>> byTag;
-  Grid grids[kMaxTags];
-  std::vector<int> counts;
-  std::vector<uint32_t> stamp;
-  uint32_t stampNow = 0;
-  std::vector<Pair> current, next, events;
-  std::vector<ObjRef> forgotten;  // switched off since the last step: their pairs go
+  Grid grid;
+  std::vector<Pair> current, next, sorted, ends, begins;
+  std::vector<uint32_t> counts;  // scratch of the pair sort
   // By slot: the generation and step an object was last switched off in. One
-  // switched off during a step hears no more of it, even when it is back on.
+  // switched off during a step hears no more of it, even when it is back on;
+  // its pairs go at the next step.
   struct Off { uint32_t gen = 0; int step = -1; };
   std::vector<Off> off;
+  bool forgotten = false;  // someone was switched off since the last step
+  std::vector<Axes> axes;  // by slot: a rotated box's axes for its last angle
   int step = 0;
 };
 
@@ -76,42 +89,60 @@ PhysicsState& P() {
 constexpr float kInvCell = 1.0f / kCell;
 // Truncation is floor here: values below the grid are clamped first. Far
 // outside it (or NaN) a shape falls in an edge cell.
-int CellX(float x) { return TruncClamped((x - kGridMinX) * kInvCell, 0, kGridW - 1); }
-int CellY(float y) { return TruncClamped((y - kGridMinY) * kInvCell, 0, kGridH - 1); }
+int16_t CellX(float x) { return static_cast<int16_t>(TruncClamped((x - kGridMinX) * kInvCell, 0, kGridW - 1)); }
+int16_t CellY(float y) { return static_cast<int16_t>(TruncClamped((y - kGridMinY) * kInvCell, 0, kGridH - 1)); }
 
-bool MakeShape(GameObject* o, Collider* c, Shape& s) {
-  Vec3 p = o->position();
-  Vec2 sc = o->lossyScale();
-  float ang = o->angle();
-  s.obj = o;
-  s.col = c;
+void AddShape(PhysicsState& ps, GameObject* o, const Collider* c) {
+  Vec3 p;
+  Vec2 sc;
+  float ang;
+  if (World::ParentRef(o).gen == 0) {  // a root: its own transform is its world one
+    p = o->localPosition;
+    sc = {o->localScale.x, o->localScale.y};
+    ang = o->localAngle;
+  } else {
+    p = o->position();
+    sc = o->lossyScale();
+    ang = o->angle();
+  }
+  Shape s;
+  Box b;
   s.ref = o->ref();
-  s.tag = o->tag;
   Vec2 off{0, 0};
   if (c->offset.x != 0 || c->offset.y != 0) off = RotateDeg({c->offset.x * sc.x, c->offset.y * sc.y}, ang);
   s.c = {p.x + off.x, p.y + off.y};
   if (c->shape == Collider::Shape::Circle) {
     s.circle = true;
     s.r = c->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
-    s.minx = s.c.x - s.r; s.maxx = s.c.x + s.r;
-    s.miny = s.c.y - s.r; s.maxy = s.c.y + s.r;
+    b = {s.c.x - s.r, s.c.y - s.r, s.c.x + s.r, s.c.y + s.r};
   } else {
     s.circle = false;
+    s.r = 0;
     if (ang == 0) {
       s.u = {1, 0};
     } else {
-      s.u = {CosDeg(ang), SinDeg(ang)};
+      // Most boxes keep their angle from step to step: the axes are kept by slot.
+      auto& kept = ps.axes;
+      if (kept.size() <= s.ref.index) kept.resize(s.ref.index + 1);
+      Axes& k = kept[s.ref.index];
+      if (k.gen != s.ref.gen || k.angle != ang) {
+        k = {s.ref.gen, ang, {CosDeg(ang), SinDeg(ang)}};
+      }
+      s.u = k.u;
     }
     s.v = {-s.u.y, s.u.x};
     s.h = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f};
     float ex = std::fabs(s.u.x) * s.h.x + std::fabs(s.v.x) * s.h.y;
     float ey = std::fabs(s.u.y) * s.h.x + std::fabs(s.v.y) * s.h.y;
-    s.minx = s.c.x - ex; s.maxx = s.c.x + ex;
-    s.miny = s.c.y - ey; s.maxy = s.c.y + ey;
+    b = {s.c.x - ex, s.c.y - ey, s.c.x + ex, s.c.y + ey};
   }
-  s.cx0 = CellX(s.minx); s.cx1 = CellX(s.maxx);
-  s.cy0 = CellY(s.miny); s.cy1 = CellY(s.maxy);
-  return true;
+  int i = static_cast<int>(ps.shapes.size());
+  ps.shapes.push_back(s);
+  ps.boxes.push_back(b);
+  ps.cells.push_back({CellX(b.minx), CellY(b.miny), CellX(b.maxx), CellY(b.maxy)});
+  TagId tag = o->tag;
+  if (static_cast<int>(ps.byTag.size()) <= tag) ps.byTag.resize(tag + 1);
+  ps.byTag[tag].push_back(i);
 }
 
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
@@ -138,8 +169,11 @@ bool BoxBox(const Shape& a, const Shape& b) {
 }
 
 // Written so that a NaN anywhere reads as apart.
-bool Overlap(const Shape& a, const Shape& b) {
-  if (!(a.maxx >= b.minx && b.maxx >= a.minx && a.maxy >= b.miny && b.maxy >= a.miny)) return false;
+inline bool BoundsMeet(const Box& a, const Box& b) {
+  return a.maxx >= b.minx && b.maxx >= a.minx && a.maxy >= b.miny && b.maxy >= a.miny;
+}
+
+bool Touch(const Shape& a, const Shape& b) {
   if (a.circle && b.circle) {
     Vec2 d = a.c - b.c;
     float r = a.r + b.r;
@@ -150,37 +184,69 @@ bool Overlap(const Shape& a, const Shape& b) {
   return BoxBox(a, b);
 }
 
-void AddPair(PhysicsState& ps, int i, int j) {
+// Bounds that meet are tested shape against shape; a touching pair is kept
+// with its lower slot first.
+void Found(PhysicsState& ps, int i, int j) {
+  if (!Touch(ps.shapes[i], ps.shapes[j])) return;
   ObjRef a = ps.shapes[i].ref, b = ps.shapes[j].ref;
   if (b.index < a.index || (b.index == a.index && b.gen < a.gen)) std::swap(a, b);
   ps.next.push_back({a, b});
 }
 
-void BuildGrid(PhysicsState& ps, TagId tag) {
-  Grid& g = ps.grids[tag];
-  if (g.builtStep == ps.step) return;
-  g.builtStep = ps.step;
-  const auto& list = ps.byTag[tag];
-  ps.counts.assign(kGridW * kGridH + 1, 0);
-  for (int i : list) {
-    const Shape& s = ps.shapes[i];
-    for (int y = s.cy0; y <= s.cy1; ++y)
-      for (int x = s.cx0; x <= s.cx1; ++x) ++ps.counts[y * kGridW + x + 1];
-  }
-  for (int k = 1; k <= kGridW * kGridH; ++k) ps.counts[k] += ps.counts[k - 1];
-  g.cellStart = ps.counts;
-  g.items.resize(ps.counts.back());
-  for (int i : list) {
-    const Shape& s = ps.shapes[i];
-    for (int y = s.cy0; y <= s.cy1; ++y)
-      for (int x = s.cx0; x <= s.cx1; ++x) g.items[ps.counts[y * kGridW + x]++] = i;
-  }
+inline void Test(PhysicsState& ps, int i, int j) {
+  if (BoundsMeet(ps.boxes[i], ps.boxes[j])) Found(ps, i, j);
 }
+
+// Counting sort of the group's shapes by the cells they cover.
+void BuildGrid(PhysicsState& ps, const std::vector<int>& list) {
+  Grid& g = ps.grid;
+  g.cellStart.assign(kGridW * kGridH + 1, 0);
+  for (int i : list) {
+    const Cells& s = ps.cells[i];
+    for (int y = s.y0; y <= s.y1; ++y)
+      for (int x = s.x0; x <= s.x1; ++x) ++g.cellStart[y * kGridW + x + 1];
+  }
+  for (int k = 1; k <= kGridW * kGridH; ++k) g.cellStart[k] += g.cellStart[k - 1];
+  g.items.resize(g.cellStart.back());
+  for (int i : list) {
+    const Cells& s = ps.cells[i];
+    for (int y = s.y0; y <= s.y1; ++y)
+      for (int x = s.x0; x <= s.x1; ++x) g.items[g.cellStart[y * kGridW + x]++] = i;
+  }
+  // Filling moved every start on by one cell: move them back.
+  for (int k = kGridW * kGridH; k > 0; --k) g.cellStart[k] = g.cellStart[k - 1];
+  g.cellStart[0] = 0;
+}
+
+// The step's pairs in PairLess order. Every object in them is alive, so no
+// slot comes with two generations: two stable counting sorts, by the second
+// slot and then by the first.
+void SortPairs(PhysicsState& ps) {
+  auto& v = ps.next;
+  if (v.size() < 2) return;
+  uint32_t top = 0;
+  for (const Pair& p : v) top = std::max(top, p.b.index);  // b is the larger slot
+  auto& count = ps.counts;
+  ps.sorted.resize(v.size());
+  auto pass = [&](auto key, std::vector<Pair>& from, std::vector<Pair>& to) {
+    count.assign(top + 2, 0);
+    for (const Pair& p : from) ++count[key(p) + 1];
+    for (uint32_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+    for (const Pair& p : from) to[count[key(p)]++] = p;
+  };
+  pass([](const Pair& p) { return p.b.index; }, v, ps.sorted);
+  pass([](const Pair& p) { return p.a.index; }, ps.sorted, v);
+}
+
+// Below this many shapes on one side, every pair is tested: cheaper than a
+// grid of the other side (the ship against the bullets, the four borders).
+constexpr size_t kFewShapes = 8;
 
 void FindPairs(PhysicsState& ps) {
   ps.next.clear();
   int ntags = static_cast<int>(ps.byTag.size());
   for (int ta = 0; ta < ntags; ++ta) {
+    if (!ps.meets[ta] || ps.byTag[ta].empty()) continue;
     for (int tb = ta; tb < ntags; ++tb) {
       if (!(ps.meets[ta] & (uint64_t{1} << tb))) continue;
       auto& A = ps.byTag[ta];
@@ -188,38 +254,44 @@ void FindPairs(PhysicsState& ps) {
       if (A.empty() || B.empty()) continue;
       if (ta == tb) {  // a tag that meets itself: every pair once
         for (size_t i = 0; i < A.size(); ++i)
-          for (size_t j = i + 1; j < A.size(); ++j)
-            if (Overlap(ps.shapes[A[i]], ps.shapes[A[j]])) AddPair(ps, A[i], A[j]);
+          for (size_t j = i + 1; j < A.size(); ++j) Test(ps, A[i], A[j]);
         continue;
       }
-      if (A.size() * B.size() <= 256) {  // few enough: every pair, no grid
-        for (int i : A)
-          for (int j : B)
-            if (Overlap(ps.shapes[i], ps.shapes[j])) AddPair(ps, i, j);
+      bool aFewer = A.size() <= B.size();
+      const auto& few = aFewer ? A : B;
+      const auto& many = aFewer ? B : A;
+      if (few.size() <= kFewShapes) {
+        Box fb[kFewShapes];
+        const size_t nf = few.size();
+        for (size_t i = 0; i < nf; ++i) fb[i] = ps.boxes[few[i]];
+        for (int j : many) {
+          const Box b = ps.boxes[j];
+          for (size_t i = 0; i < nf; ++i)
+            if (BoundsMeet(fb[i], b)) Found(ps, few[i], j);
+        }
         continue;
       }
-      bool aQueries = A.size() <= B.size();
-      const auto& queries = aQueries ? A : B;
-      TagId gridTag = aQueries ? tb : ta;
-      BuildGrid(ps, gridTag);
-      const Grid& g = ps.grids[gridTag];
-      for (int qi : queries) {
-        const Shape& q = ps.shapes[qi];
-        if (++ps.stampNow == 0) { std::fill(ps.stamp.begin(), ps.stamp.end(), 0); ps.stampNow = 1; }
-        for (int y = q.cy0; y <= q.cy1; ++y)
-          for (int x = q.cx0; x <= q.cx1; ++x) {
+      // The fewer in a grid, the many looked up in it. A pair sharing several
+      // cells is tested in the first of them only: the one at the larger of
+      // both shapes' first column and first row.
+      BuildGrid(ps, few);
+      const Grid& g = ps.grid;
+      for (int qi : many) {
+        const Cells q = ps.cells[qi];
+        for (int y = q.y0; y <= q.y1; ++y)
+          for (int x = q.x0; x <= q.x1; ++x) {
             int cell = y * kGridW + x;
             for (int k = g.cellStart[cell]; k < g.cellStart[cell + 1]; ++k) {
               int ci = g.items[k];
-              if (ps.stamp[ci] == ps.stampNow) continue;
-              ps.stamp[ci] = ps.stampNow;
-              if (Overlap(q, ps.shapes[ci])) AddPair(ps, qi, ci);
+              const Cells& c = ps.cells[ci];
+              if (std::max(q.x0, c.x0) != x || std::max(q.y0, c.y0) != y) continue;
+              Test(ps, qi, ci);
             }
           }
       }
     }
   }
-  std::sort(ps.next.begin(), ps.next.end(), PairLess);
+  SortPairs(ps);
 }
 
 bool Live(GameObject* o) {
@@ -279,7 +351,7 @@ void PhysicsReset() {
   auto& ps = P();
   ps.current.clear();
   ps.next.clear();
-  ps.forgotten.clear();
+  ps.forgotten = false;
 }
 
 // The pairs go at the next step, all at once: objects are switched off by the
@@ -287,20 +359,27 @@ void PhysicsReset() {
 void PhysicsForget(const GameObject* o) {
   auto& ps = P();
   ObjRef r = o->ref();
-  ps.forgotten.push_back(r);
   if (ps.off.size() <= r.index) ps.off.resize(r.index + 1);
   ps.off[r.index] = {r.gen, ps.step};
+  ps.forgotten = true;
 }
 
 namespace {
-bool RefLess(ObjRef a, ObjRef b) { return a.index != b.index ? a.index < b.index : a.gen < b.gen; }
-
+// The pairs of objects switched off since the last step go. Such an object is
+// one its slot's record names with the step before this one; one removed since
+// (its slot perhaps taken again) reads as missing.
 void DropForgotten(PhysicsState& ps) {
-  if (ps.forgotten.empty()) return;
-  std::sort(ps.forgotten.begin(), ps.forgotten.end(), RefLess);
-  auto gone = [&](ObjRef r) { return std::binary_search(ps.forgotten.begin(), ps.forgotten.end(), r, RefLess); };
+  if (!ps.forgotten) return;
+  ps.forgotten = false;
+  const int since = ps.step - 1;
+  auto& slots = W().slots;
+  auto gone = [&](ObjRef r) {
+    if (!slots.Find(r.index, r.gen)) return true;
+    if (r.index >= ps.off.size()) return false;  // never switched off
+    const PhysicsState::Off& f = ps.off[r.index];
+    return f.gen == r.gen && f.step == since;
+  };
   std::erase_if(ps.current, [&](const Pair& p) { return gone(p.a) || gone(p.b); });
-  ps.forgotten.clear();
 }
 }  // namespace
 
@@ -312,7 +391,19 @@ void PhysicsStep(float dt) {
 
   // Integrate, then gather the shapes of active colliders by tag.
   ps.shapes.clear();
-  for (GameObject* o : w.bodies) {
+  ps.boxes.clear();
+  ps.cells.clear();
+  ps.shapes.reserve(w.colliders.size());
+  ps.boxes.reserve(w.colliders.size());
+  ps.cells.reserve(w.colliders.size());
+  for (auto& l : ps.byTag) l.clear();
+  // The objects and their parts lie all over the heap: asking for them a few
+  // objects ahead keeps the loops from waiting on memory.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < w.bodies.size(); ++i) {
+    if (i + kAhead < w.bodies.size()) __builtin_prefetch(w.bodies[i + kAhead]);
+    if (i + kAhead / 2 < w.bodies.size()) __builtin_prefetch(w.bodies[i + kAhead / 2]->body());
+    GameObject* o = w.bodies[i];
     Vec2 v = o->body()->velocity;
     if ((v.x == 0 && v.y == 0) || !o->activeInHierarchy()) continue;
     if (!o->parent()) {
@@ -323,35 +414,38 @@ void PhysicsStep(float dt) {
       o->SetPosition({p.x + v.x * dt, p.y + v.y * dt, p.z});
     }
   }
-  for (GameObject* o : w.colliders) {
+  for (size_t i = 0; i < w.colliders.size(); ++i) {
+    if (i + kAhead < w.colliders.size()) __builtin_prefetch(w.colliders[i + kAhead]);
+    if (i + kAhead / 2 < w.colliders.size()) __builtin_prefetch(w.colliders[i + kAhead / 2]->collider());
+    GameObject* o = w.colliders[i];
     if (!o->collider()->enabled || o->tag >= kMaxTags) continue;
     if (!ps.meets[o->tag] || !o->activeInHierarchy()) continue;
-    Shape s;
-    MakeShape(o, o->collider(), s);
-    ps.shapes.push_back(s);
+    AddShape(ps, o, o->collider());
   }
-  int ntags = 0;
-  for (auto& s : ps.shapes) ntags = std::max(ntags, s.tag + 1);
-  if (static_cast<int>(ps.byTag.size()) < ntags) ps.byTag.resize(ntags);
-  for (auto& l : ps.byTag) l.clear();
-  for (int i = 0; i < static_cast<int>(ps.shapes.size()); ++i) ps.byTag[ps.shapes[i].tag].push_back(i);
-  if (ps.stamp.size() < ps.shapes.size()) ps.stamp.resize(ps.shapes.size() * 2, 0);
 
   FindPairs(ps);
 
   // Begins (in next, not in current) and ends (in current, not in next).
-  ps.events.clear();
-  std::set_difference(ps.current.begin(), ps.current.end(), ps.next.begin(), ps.next.end(),
-                      std::back_inserter(ps.events), PairLess);
-  std::vector<Pair> ends = ps.events;
-  ps.events.clear();
-  std::set_difference(ps.next.begin(), ps.next.end(), ps.current.begin(), ps.current.end(),
-                      std::back_inserter(ps.events), PairLess);
-  std::vector<Pair> begins = ps.events;
+  // Handlers may step physics again (tests do): the lists are this step's own.
+  std::vector<Pair> ends = std::move(ps.ends), begins = std::move(ps.begins);
+  ends.clear();
+  begins.clear();
+  for (size_t i = 0, j = 0; i < ps.current.size() || j < ps.next.size();) {
+    if (j == ps.next.size() || (i < ps.current.size() && PairLess(ps.current[i], ps.next[j]))) {
+      ends.push_back(ps.current[i++]);
+    } else if (i == ps.current.size() || PairLess(ps.next[j], ps.current[i])) {
+      begins.push_back(ps.next[j++]);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
   std::swap(ps.current, ps.next);
 
   for (const Pair& p : ends) DeliverPair(p, false);
   for (const Pair& p : begins) DeliverPair(p, true);
+  ps.ends = std::move(ends);
+  ps.begins = std::move(begins);
 }
 
 }  // namespace sv

@@ -144,7 +144,8 @@ std::string KeyPath(const std::string& path, std::string_view key) {
 // ---- What a description's reading reports -------------------------------
 
 void PropsReport::Problem(const std::string& text) const {
-  if (!quiet_) Log::Line(where_() + ": " + text);
+  if (kept_) kept_->push_back(text);
+  else if (!quiet_) Log::Line(where_() + ": " + text);
 }
 
 // A quiet report keeps no record: nothing it would find is told.

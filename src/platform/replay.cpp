@@ -1,10 +1,10 @@
 // Replay files: how they are written and read.
 //
-// A replay, format version 1, is text in lines that end in LF (no CR), all
+// A replay, format version 2, is text in lines that end in LF (no CR), all
 // ASCII but the saved data (UTF-8). First a header, one line each, in this
 // order:
 //
-//   starveil-replay 1
+//   starveil-replay 2
 //   game 0.1.0                       the version of the game that recorded it
 //   seed 1234567                     the random generator's seed, 0 to 2^64-1
 //   scene GameScene                  the first scene
@@ -32,6 +32,12 @@
 //   u0:-0.2,0.5            view, whatever the window), moved, released,
 //   c0                     or cancelled
 //   b                      the back key
+//   k+bomb                 a key or a pad's button pressed, by what it does:
+//   k-bomb                 left, right, up, down, bomb, confirm or pause;
+//                          and let go (format 2 on)
+//   s0.5,-0.25             the pads' stick from this frame on, after its
+//                          dead zone: x and y -1..1, right and up, never
+//                          longer than 1 (format 2 on)
 //   #0123456789abcdef      the state hash after this frame (a checkpoint,
 //                          every 60 frames), the line's last item
 //
@@ -44,9 +50,9 @@
 // Nothing follows the end line's LF.
 //
 // Versioning. The first line names the format. A later version may add
-// header lines and kinds of items (version 2 is to add the keyboard's and
-// game pads' controls and the stick's axis: "k" and "s" items) or change what
-// one means, and it raises the number whenever it does. A replay is worth
+// header lines and kinds of items (version 2 added the keys' and game pads'
+// controls and the stick: "k" and "s" items) or change what one means, and it
+// raises the number whenever it does. A replay is worth
 // something only if every input in it is understood, so a reader refuses any
 // version later than its own, with a message saying the file comes from a
 // later version of the game, and reads every earlier one. A file that does not
@@ -178,32 +184,75 @@ bool NameLike(std::string_view s, size_t most, bool dots) {
   return true;
 }
 
-const char* KindLetter(InputEvent::Kind k) {
+const char* KindLetter(FedInput::Kind k) {
   switch (k) {
-    case InputEvent::Kind::TouchDown: return "d";
-    case InputEvent::Kind::TouchMove: return "m";
-    case InputEvent::Kind::TouchUp: return "u";
-    case InputEvent::Kind::TouchCancel: return "c";
-    case InputEvent::Kind::Back: return "b";
+    case FedInput::Kind::TouchDown: return "d";
+    case FedInput::Kind::TouchMove: return "m";
+    case FedInput::Kind::TouchUp: return "u";
+    case FedInput::Kind::TouchCancel: return "c";
+    case FedInput::Kind::Back: return "b";
+    case FedInput::Kind::ControlDown: return "k+";
+    case FedInput::Kind::ControlUp: return "k-";
+    case FedInput::Kind::Stick: return "s";
   }
   return "?";
 }
 
-std::string EventText(const InputEvent& e) {
+// The controls by name, in the order of Control.
+constexpr const char* kControlNames[kControlCount] = {"left", "right", "up", "down", "bomb", "confirm", "pause"};
+
+std::string EventText(const FedInput& e) {
   std::string t = KindLetter(e.kind);
-  if (e.kind == InputEvent::Kind::Back) return t;
+  if (e.kind == FedInput::Kind::Back) return t;
+  if (e.kind == FedInput::Kind::ControlDown || e.kind == FedInput::Kind::ControlUp) {
+    auto i = static_cast<size_t>(e.control);
+    return t + (i < static_cast<size_t>(kControlCount) ? kControlNames[i] : "?");
+  }
+  if (e.kind == FedInput::Kind::Stick) return t + FloatText(e.view.x) + "," + FloatText(e.view.y);
   t += std::to_string(e.touch);
-  if (e.kind == InputEvent::Kind::TouchCancel) return t;
+  if (e.kind == FedInput::Kind::TouchCancel) return t;
   return t + ":" + FloatText(e.view.x) + "," + FloatText(e.view.y);
 }
 
-// One item of a frame line: an event, or false with `why`.
-bool ReadEvent(std::string_view item, InputEvent& e, std::string& why) {
-  using K = InputEvent::Kind;
+// "X,Y": two numbers each within `most` of 0.
+std::optional<Vec2> ReadPair(std::string_view text, float most) {
+  size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  std::optional<float> x = ReadFloat(text.substr(0, comma)), y = ReadFloat(text.substr(comma + 1));
+  if (!x || !y || std::fabs(*x) > most || std::fabs(*y) > most) return std::nullopt;
+  return Vec2{*x, *y};
+}
+
+// One item of a frame line (in a file of format `format`): an event, or false with `why`.
+bool ReadEvent(std::string_view item, int format, FedInput& e, std::string& why) {
+  using K = FedInput::Kind;
   char k = item[0];
   if (item == "b") {
     e = {K::Back, 0, {}};
     return true;
+  }
+  if ((k == 'k' || k == 's') && format >= 2) {
+    if (k == 's') {
+      std::optional<Vec2> axis = ReadPair(item.substr(1), 1);
+      if (!axis || axis->x * axis->x + axis->y * axis->y > 1.00001f) {
+        why = "the stick is not two numbers from -1 to 1, no longer than 1 together";
+        return false;
+      }
+      e = {K::Stick, 0, *axis};
+      return true;
+    }
+    std::string_view name = item.size() > 2 ? item.substr(2) : std::string_view();
+    if (item.size() < 2 || (item[1] != '+' && item[1] != '-')) {
+      why = "a key that is neither pressed (k+) nor let go (k-)";
+      return false;
+    }
+    for (int i = 0; i < kControlCount; ++i)
+      if (name == kControlNames[i]) {
+        e = {item[1] == '+' ? K::ControlDown : K::ControlUp, 0, {}, static_cast<Control>(i)};
+        return true;
+      }
+    why = "\"" + std::string(name.substr(0, 24)) + "\" is no control of this game's";
+    return false;
   }
   if (k != 'd' && k != 'm' && k != 'u' && k != 'c') {
     why = "\"" + std::string(item.substr(0, 24)) + "\" is no kind of input this game knows";
@@ -229,15 +278,12 @@ bool ReadEvent(std::string_view item, InputEvent& e, std::string& why) {
     why = "a touch without its place";
     return false;
   }
-  std::string_view place = rest.substr(colon + 1);
-  size_t comma = place.find(',');
-  std::optional<float> x = ReadFloat(place.substr(0, comma)), y;
-  if (comma != std::string_view::npos) y = ReadFloat(place.substr(comma + 1));
-  if (!x || !y || std::fabs(*x) > kMaxView || std::fabs(*y) > kMaxView) {
+  std::optional<Vec2> place = ReadPair(rest.substr(colon + 1), kMaxView);
+  if (!place) {
     why = "a touch's place is not two numbers from -10000 to 10000";
     return false;
   }
-  e.view = {*x, *y};
+  e.view = *place;
   return true;
 }
 
@@ -275,7 +321,7 @@ void ReplayWriter::FlushLine() {
   line_.clear();
 }
 
-void ReplayWriter::Frame(float dt, const std::vector<InputEvent>& events) {
+void ReplayWriter::Frame(float dt, const std::vector<FedInput>& events) {
   if (ended_) return;
   FlushLine();
   ++frames_;
@@ -283,7 +329,7 @@ void ReplayWriter::Frame(float dt, const std::vector<InputEvent>& events) {
     line_ += " t" + FloatText(dt);
     dt_ = dt;
   }
-  for (const InputEvent& e : events) {
+  for (const FedInput& e : events) {
     line_ += " ";
     line_ += EventText(e);
   }
@@ -344,6 +390,7 @@ struct ReplayReader::Pass {
   std::string Where() const { return name + ": line " + std::to_string(lineNo) + ": "; }
 
   // Body state.
+  int format = kReplayFormat;  // the file's
   float dt = 0;
   long frame = 0;           // frames handed out (the second pass)
   long lastLine = -1;       // the frame of the last line read
@@ -354,7 +401,7 @@ struct ReplayReader::Pass {
   bool haveLine = false;
   long lineFrame = 0;
   std::optional<float> lineDt;
-  std::vector<InputEvent> lineEvents;
+  std::vector<FedInput> lineEvents;
   std::optional<uint64_t> lineCheck;
   std::vector<std::string_view> fields;
 
@@ -403,9 +450,9 @@ struct ReplayReader::Pass {
         lineCheck = ReadHex(item.substr(1));
         if (!lineCheck) return Bad(why, "a checkpoint that is not 16 hex digits");
       } else {
-        InputEvent e;
+        FedInput e;
         std::string what;
-        if (!ReadEvent(item, e, what)) return Bad(why, what);
+        if (!ReadEvent(item, format, e, what)) return Bad(why, what);
         lineEvents.push_back(e);
       }
     }
@@ -452,6 +499,7 @@ bool ReplayReader::Pass::ReadHeader(ReplayHeader& h, std::string& why) {
     return bad("a replay of format " + std::string(number) + ", made by a later version of the game; this one plays " +
                "format " + std::to_string(kReplayFormat) + " and older");
   h.format = static_cast<int>(*format);
+  this->format = h.format;
 
   if (!field("game", 2)) return false;
   if (!NameLike(f[1], 32, true)) return bad("the game's version is not a version number");

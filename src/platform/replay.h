@@ -19,7 +19,7 @@
 namespace sv {
 
 // The format version this game writes, and the latest it reads.
-constexpr int kReplayFormat = 1;
+constexpr int kReplayFormat = 2;
 // A checkpoint (the state hash after the frame) every this many frames.
 constexpr long kReplayCheckEvery = 60;
 
@@ -38,7 +38,7 @@ struct ReplayHeader {
 // it, and (at checkpoints) the state hash after it.
 struct ReplayFrame {
   float dt = 0;
-  std::vector<InputEvent> events;
+  std::vector<FedInput> events;
   std::optional<uint64_t> check;
 };
 
@@ -49,7 +49,7 @@ class ReplayWriter {
  public:
   using Out = std::function<void(std::string_view bytes)>;
   ReplayWriter(const ReplayHeader& header, Out out);
-  void Frame(float dt, const std::vector<InputEvent>& events);
+  void Frame(float dt, const std::vector<FedInput>& events);
   void Check(uint64_t stateHash);  // after the last frame given
   // The end line: the number of frames and the hash of the state after the last.
   void End(uint64_t finalHash);

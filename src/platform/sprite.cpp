@@ -182,9 +182,14 @@ SpriteId Find(std::string_view name) {
   if (t.reportedMissing.insert(n).second) Log::Line("No picture named \"" + n + "\"");
   return kNoSprite;
 }
+namespace {
+int gGeneration = 0;
+}  // namespace
+
 SpriteId Add(SpriteImage img) {
   auto& t = T();
   SpriteId id = t.names.Add(img.name);
+  if (static_cast<size_t>(id) >= t.images.size()) ++gGeneration;  // a new name
   if (static_cast<size_t>(id) < t.images.size()) t.images[id] = std::move(img);
   else t.images.push_back(std::move(img));
   return id;
@@ -194,7 +199,11 @@ const SpriteImage* Get(SpriteId id) {
   return (id >= 0 && static_cast<size_t>(id) < t.images.size()) ? &t.images[id] : nullptr;
 }
 int count() { return static_cast<int>(T().images.size()); }
-void Clear() { T() = SpriteTable(); }
+void Clear() {
+  T() = SpriteTable();
+  ++gGeneration;
+}
+int generation() { return gGeneration; }
 
 int LoadFolder(const std::string& dir) {
   namespace fs = std::filesystem;

@@ -27,6 +27,9 @@ SpriteId Find(std::string_view name);  // logs once and yields kNoSprite when un
 SpriteId Add(SpriteImage img);         // replaces a picture of the same name
 const SpriteImage* Get(SpriteId id);
 int count();
+// Moves on whenever ids may name other pictures or a name comes to have one:
+// what was looked up by name before may differ now.
+int generation();
 // Loads every .spr file of a folder; returns the number of pictures read.
 int LoadFolder(const std::string& dir);
 void Clear();

@@ -1,6 +1,7 @@
 // The templates' table: descriptions by name, read from resources/templates.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 #include "platform/data_internal.h"
 #include "platform/log.h"
 #include "platform/name_table.h"
+#include "platform/prototype.h"
 
 namespace sv {
 
@@ -21,6 +23,14 @@ struct Table {
   std::vector<std::string> origins;  // by id: the file, for messages
   std::vector<bool> copied;          // by id: a copy was made (its problems are told)
   std::unordered_set<std::string> reported;
+  // By id, made when first asked for; all dropped when a template is added,
+  // since any of them may be based on the one added.
+  struct Kept {
+    TemplateTable::Resolved r;
+    json merged;  // the description, when based on another
+    Prototype proto;
+  };
+  std::vector<std::unique_ptr<Kept>> resolved;
 };
 Table& TT() {
   static auto* t = new Table();
@@ -33,6 +43,7 @@ void Add(std::string name, const json& desc, std::string origin) {
   auto& t = TT();
   if (origin.empty()) origin = "template \"" + name + "\"";
   auto id = static_cast<size_t>(t.names.Add(name));
+  t.resolved.clear();
   if (id < t.descs.size()) {
     t.descs[id] = desc;
     t.origins[id] = std::move(origin);
@@ -134,6 +145,30 @@ json Effective(const json& desc, std::vector<TemplateId>& chain, const PropsRepo
   json base = Effective(*Desc(id), chain, report);
   base.merge_patch(patch);
   return base;
+}
+
+const Resolved* ResolvedOf(TemplateId id) {
+  auto& t = TT();
+  const json* desc = Desc(id);
+  if (!desc) return nullptr;
+  auto at = static_cast<size_t>(id);
+  if (t.resolved.size() <= at) t.resolved.resize(t.descs.size());
+  if (!t.resolved[at]) {
+    auto k = std::make_unique<Table::Kept>();
+    k->r.desc = desc;
+    if (auto it = desc->find("template"); it != desc->end() && it->is_string()) {
+      PropsReport keep(&k->r.problems);
+      k->merged = Effective(*desc, k->r.chain, keep);
+      k->r.desc = &k->merged;
+    }
+    t.resolved[at] = std::move(k);
+  }
+  return &t.resolved[at]->r;
+}
+
+Prototype* PrototypeOf(TemplateId id) {
+  if (!ResolvedOf(id)) return nullptr;
+  return &TT().resolved[static_cast<size_t>(id)]->proto;
 }
 }  // namespace TemplateTable
 

@@ -24,6 +24,15 @@ class UIRect : public Component {
   Vec2 size{100, 40};  // canvas units (world units when `world`)
   bool world = false;
   int layer = 0;
+  // Keys and pads, for a button or toggle on this rect. A menu's controls take
+  // the focus in `focusOrder` (lower first), then by place: top to bottom, left
+  // to right. `focusable` false keeps a control out of the menus' focus (a
+  // HUD button). A control with a `shortcut` ("bomb", "pause") is pressed by a
+  // key of its own and never takes the focus.
+  static constexpr int kByPlace = 1 << 30;
+  int focusOrder = kByPlace;
+  bool focusable = true;
+  std::string shortcut;
   // Canvas position of the element (from its object's position).
   Vec2 center() const;
   bool Contains(Vec2 canvasPoint) const;
@@ -76,6 +85,9 @@ class Animator : public Component {
 };
 
 namespace UI {
+// The control that keys and pads act on, or null. Only a player on keys or a
+// pad ever has one: it is shown with the "FocusFrame" template around it.
+GameObject* focused();
 // Canvas point under a screen pixel (origin bottom left).
 Vec2 ScreenToCanvas(Vec2 px);
 Vec2 ViewToCanvas(Vec2 view);  // from the view's own units (Touch::view)

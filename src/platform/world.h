@@ -18,7 +18,7 @@ class GameObject;
 namespace Engine {
 // A fresh world, for tests and benchmarks: every object, delayed call,
 // routine and scene is forgotten, the clock starts again at time scale 1, the
-// physics pair filter and input are cleared, and the services go back to
+// physics pair filter and input (touches, keys, pads) are cleared, and the services go back to
 // their start: an empty memory store (a reset world never writes where the
 // earlier one saved), the default advert provider with no pending events, an
 // empty log buffer, the random generator seeded with kResetSeed, and the

@@ -55,6 +55,7 @@ struct WorldState {
   // Objects with parts the engine advances itself, in no particular order.
   std::vector<GameObject*> bodies, colliders;  // active ones only
   std::vector<GameObject*> animated;
+  std::vector<GameObject*> controls;  // with a button or a toggle: what menus by keys look through
   std::vector<ObjRef> createdDuringBuild;  // awoken once the scene is built
   bool building = false;
   bool running = false;  // the scene's start handlers have run
@@ -109,6 +110,8 @@ class World {
   // that holds its index there. Taking out moves the last member into the gap.
   static void Keep(std::vector<GameObject*>& list, int GameObject::*place, GameObject* o, bool want);
   static std::vector<RoutineHandle>& RoutinesOf(GameObject* o) { return o->routines_; }
+  // The handle of the parent, as set: a root's names nothing (gen 0).
+  static ObjRef ParentRef(const GameObject* o) { return o->parent_; }
 };
 
 // What a handle names, as ObjRef::get says, for the engine's own hot paths
@@ -124,6 +127,7 @@ void InputTapFrame(float unscaledDt);  // hands the frame tap what was fed
 void InputBeginFrame();
 void InputHandleUI();
 void InputReset();
+void ControlsReset();  // keys and pads too: a fresh world only, not a scene change
 void PhysicsStep(float dt);
 void PhysicsReset();
 void PhysicsForget(const GameObject* o);

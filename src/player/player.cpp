@@ -17,6 +17,7 @@ void Player::Load(const sv::Props& p, sv::Loader& l) {
   life = p.Int("life", life);
   maxBoomCount = p.Int("maxBoomCount", maxBoomCount);
   maxShotDelay = p.Float("maxShotDelay", maxShotDelay);
+  axisSpeed = p.Float("axisSpeed", axisSpeed);
   l.Comp(manager, p, "manager");
   l.Comp(objectManager, p, "objectManager");
   l.Objs(followers, p, "followers");
@@ -52,6 +53,7 @@ void Player::OnEnable() {
 
 void Player::Update() {
   MoveMobile();
+  MoveByAxis();
   Fire();
   Reload();
 }

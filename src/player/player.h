@@ -1,7 +1,7 @@
-// The player's ship: touch steering inside the play field, automatic fire by
-// power level with up to three drones, contacts with enemies, bullets and
-// pick-ups, lives and hit points, and the bomb. Other parts of the game read
-// and write these fields directly.
+// The player's ship: steering by touch, keys and pads inside the play field,
+// automatic fire by power level with up to three drones, contacts with
+// enemies, bullets and pick-ups, lives and hit points, and the bomb. Other
+// parts of the game read and write these fields directly.
 #pragma once
 #include <initializer_list>
 #include <vector>
@@ -41,6 +41,7 @@ class Player : public sv::Behaviour {
   sv::Vec3 inputPosition;
   sv::Vec3 inputFirstPosition;
   sv::Vec3 moveDir;
+  float axisSpeed = 0;  // world units per second with the keys or a stick fully over
   std::vector<sv::SpriteId> sprites;
   sv::SpriteDrawer* spriteDrawer = nullptr;  // swaps the hit-flash picture
   sv::Ref<sv::UIImage> healthBarFill;
@@ -55,6 +56,7 @@ class Player : public sv::Behaviour {
 
   // Steering.
   void MoveMobile();
+  void MoveByAxis();
   sv::Vec3 GetInputPosition(sv::Vec2 view) const;
   sv::Vec3 CheckPlayerBoundary(float x, float y) const;
   void Unbeatable();

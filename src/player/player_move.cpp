@@ -1,7 +1,8 @@
 // Steering: the ship moves by the finger's travel, never to the finger, and
-// stays inside the play-field box.
+// stays inside the play-field box. Keys and pads add a steady speed on top.
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/time.h"
 #include "player/player.h"
 
 void Player::MoveMobile() {
@@ -18,6 +19,16 @@ void Player::MoveMobile() {
   // Measured finger to finger: travel past an edge is lost, not owed back.
   inputFirstPosition = inputPosition;
   sv::Vec3 to = gameObject().position() + moveDir;
+  gameObject().SetPosition(CheckPlayerBoundary(to.x, to.y));
+}
+
+// Keys and sticks steer at a steady speed through the same box as the drag,
+// in scaled time, so a paused game holds the ship still.
+void Player::MoveByAxis() {
+  if (isStageFinish) return;
+  sv::Vec2 axis = sv::Input::MoveAxis();
+  if (axis == sv::Vec2{}) return;
+  sv::Vec3 to = gameObject().position() + sv::Vec3(axis * (axisSpeed * sv::Time::deltaTime()));
   gameObject().SetPosition(CheckPlayerBoundary(to.x, to.y));
 }
 

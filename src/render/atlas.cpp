@@ -36,6 +36,34 @@ AtlasRegion RegionOf(const PackPlace& p, int w, int h, const AtlasPage& page) {
   return r;
 }
 
+// The box round the pixels with some alpha; all of it when none has.
+void Trim(const SpriteImage& img, AtlasRegion& r) {
+  int x0 = img.width, y0 = img.height, x1 = 0, y1 = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.rgba[static_cast<size_t>(y) * img.width + x] >> 24) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x + 1);
+        y1 = std::max(y1, y + 1);
+      }
+  if (x0 >= x1) x0 = y0 = 0, x1 = img.width, y1 = img.height;
+  r.trimX0 = x0;
+  r.trimY0 = y0;
+  r.trimX1 = x1;
+  r.trimY1 = y1;
+  r.trimmed = x0 > 0 || y0 > 0 || x1 < img.width || y1 < img.height;
+  r.trimLeft = static_cast<float>(x0) / img.width;
+  r.trimRight = static_cast<float>(x1) / img.width;
+  r.trimTop = static_cast<float>(y0) / img.height;
+  r.trimBottom = static_cast<float>(y1) / img.height;
+  const float du = r.u1 - r.u0, dv = r.v1 - r.v0;
+  r.tu0 = r.u0 + du * r.trimLeft;
+  r.tu1 = r.u0 + du * r.trimRight;
+  r.tv0 = r.v0 + dv * r.trimTop;
+  r.tv1 = r.v0 + dv * r.trimBottom;
+}
+
 }  // namespace
 
 Atlas BuildAtlas(std::span<const SpriteImage* const> images, int pageSize, int padding) {
@@ -77,7 +105,9 @@ Atlas BuildAtlas(std::span<const SpriteImage* const> images, int pageSize, int p
     Blit(page, *all[i], place.x, place.y, padding);
     AtlasRegion region = RegionOf(place, sizes[i].w, sizes[i].h, page);
     region.ppu = all[i]->ppu > 0 ? all[i]->ppu : 16;
+    region.opaque = std::all_of(all[i]->rgba.begin(), all[i]->rgba.end(), [](uint32_t px) { return px >> 24 == 255; });
     if (i < images.size()) {
+      Trim(*all[i], region);
       atlas.regions[i] = region;
     } else {
       // Sample the middle of the white pixel from every corner.

@@ -31,6 +31,8 @@ void FrameBuilder::Build(const DrawList& list, const Atlas& atlas, const PixelFo
                          PixelRect view, QuadBatch& out) {
   out.Clear();
   if (view.w <= 0 || view.h <= 0) return;
+  view_ = view;
+  opaqueRun_ = shortcuts;
   const PointMapping world = WorldToPixels(view, list.cameraPos.xy(), list.orthoSize);
   const PointMapping canvas = CanvasToPixels(view, kCanvasWidth, kCanvasHeight);
 
@@ -70,18 +72,33 @@ void FrameBuilder::Build(const DrawList& list, const Atlas& atlas, const PixelFo
 
 void FrameBuilder::AddSprite(const DrawSprite& s, const Atlas& atlas, const PointMapping& world,
                              QuadBatch& out) {
-  const AtlasRegion* r = RegionOf(atlas, s.sprite);
-  if (!r || s.color.a <= 0) return;
-  const float hw = r->w / r->ppu * 0.5f * s.scale.x, hh = r->h / r->ppu * 0.5f * s.scale.y;
-  const float c = std::cos(s.angle * kDegToRad), sn = std::sin(s.angle * kDegToRad);
+  const AtlasRegion* full = RegionOf(atlas, s.sprite);
+  if (!full || s.color.a <= 0) return;
+  // Only the part of the picture that is not wholly transparent: the same
+  // texels land on the same pixels, and the rest would have changed none.
+  const AtlasRegion& r = *full;
+  float left = 0, right = 1, top = 0, bottom = 1;  // of the picture, from its top left
+  std::array<float, 4> uv{r.u0, r.v0, r.u1, r.v1};
+  if (shortcuts && r.trimmed) {
+    left = r.trimLeft;
+    right = r.trimRight;
+    top = r.trimTop;
+    bottom = r.trimBottom;
+    uv = {r.tu0, r.tv0, r.tu1, r.tv1};
+  }
+  const float w = r.w / r.ppu * s.scale.x, h = r.h / r.ppu * s.scale.y;
+  const float x0 = w * (left - 0.5f), x1 = w * (right - 0.5f);
+  const float y0 = h * (0.5f - bottom), y1 = h * (0.5f - top);
+  const bool turned = s.angle != 0;  // most sprites are not: no sine to take
+  const float c = turned ? std::cos(s.angle * kDegToRad) : 1, sn = turned ? std::sin(s.angle * kDegToRad) : 0;
   const Vec2 centre = world.Apply(s.position.xy());
-  const Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+  const Vec2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   std::array<Vec2, 4> corners;
   for (int i = 0; i < 4; ++i) {
     Vec2 rotated{local[i].x * c - local[i].y * sn, local[i].x * sn + local[i].y * c};
     corners[static_cast<size_t>(i)] = centre + world.ApplyVector(rotated);
   }
-  out.Add(corners, *r, PackColor(s.color));
+  Emit(corners, r, uv, PackColor(s.color), out);
 }
 
 void FrameBuilder::AddImage(const DrawUI& e, const Atlas& atlas, const PointMapping& m, bool snap,
@@ -94,7 +111,7 @@ void FrameBuilder::AddImage(const DrawUI& e, const Atlas& atlas, const PointMapp
   r.u1 = r.u0 + (r.u1 - r.u0) * fill;  // the picture is cut, not squeezed
   Vec2 min = e.center - e.size * 0.5f;
   Vec2 max{min.x + e.size.x * fill, min.y + e.size.y};
-  out.Add(Box(min, max, m, snap), r, PackColor(e.color));
+  Emit(Box(min, max, m, snap), r, PackColor(e.color), out);
 }
 
 void FrameBuilder::AddText(const DrawUI& e, const Atlas& atlas, const PixelFont& font,
@@ -105,7 +122,22 @@ void FrameBuilder::AddText(const DrawUI& e, const Atlas& atlas, const PixelFont&
              glyphs_);
   const uint32_t rgba = PackColor(e.color);
   for (const GlyphQuad& g : glyphs_)
-    if (const AtlasRegion* r = RegionOf(atlas, g.sprite)) out.Add(Box(g.min, g.max, m, snap), *r, rgba);
+    if (const AtlasRegion* r = RegionOf(atlas, g.sprite)) Emit(Box(g.min, g.max, m, snap), *r, rgba, out);
+}
+
+void FrameBuilder::Emit(const std::array<Vec2, 4>& c, const AtlasRegion& r, const std::array<float, 4>& uv,
+                        uint32_t rgba, QuadBatch& out) {
+  const float minx = std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x));
+  const float maxx = std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x));
+  const float miny = std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y));
+  const float maxy = std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y));
+  // Wholly outside the view: the scissor would show none of it.
+  if (shortcuts && (maxx <= view_.x || minx >= view_.x + view_.w || maxy <= view_.y || miny >= view_.y + view_.h)) return;
+  // An opaque picture untinted, blended, gives its texels themselves, so the
+  // leading such quads look the same drawn plain; after the first other one,
+  // all stay in its (blended) call.
+  opaqueRun_ = opaqueRun_ && r.opaque && rgba == 0xffffffffu;
+  out.Add(c, r.page, uv, rgba, opaqueRun_);
 }
 
 }  // namespace sv::render

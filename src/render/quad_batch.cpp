@@ -18,15 +18,18 @@ void QuadBatch::Clear() {
   calls_.clear();
 }
 
-void QuadBatch::Add(const std::array<Vec2, 4>& c, const AtlasRegion& r, uint32_t rgba) {
+void QuadBatch::Add(const std::array<Vec2, 4>& c, int page, const std::array<float, 4>& uv, uint32_t rgba,
+                    bool opaque) {
   int quad = quadCount();
-  if (calls_.empty() || calls_.back().page != r.page || calls_.back().quadCount >= kMaxQuadsPerCall)
-    calls_.push_back({r.page, quad, 0});
+  if (calls_.empty() || calls_.back().page != page || calls_.back().opaque != opaque ||
+      calls_.back().quadCount >= kMaxQuadsPerCall)
+    calls_.push_back({page, quad, 0, opaque});
   ++calls_.back().quadCount;
-  vertices_.push_back({c[0].x, c[0].y, r.u0, r.v1, rgba});
-  vertices_.push_back({c[1].x, c[1].y, r.u1, r.v1, rgba});
-  vertices_.push_back({c[2].x, c[2].y, r.u1, r.v0, rgba});
-  vertices_.push_back({c[3].x, c[3].y, r.u0, r.v0, rgba});
+  const auto [u0, v0, u1, v1] = uv;
+  vertices_.push_back({c[0].x, c[0].y, u0, v1, rgba});
+  vertices_.push_back({c[1].x, c[1].y, u1, v1, rgba});
+  vertices_.push_back({c[2].x, c[2].y, u1, v0, rgba});
+  vertices_.push_back({c[3].x, c[3].y, u0, v0, rgba});
 }
 
 }  // namespace sv::render

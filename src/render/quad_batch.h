@@ -1,5 +1,6 @@
 // Textured, tinted quads gathered for one frame, grouped into draw calls:
-// consecutive quads from the same atlas page share one call.
+// consecutive quads from the same atlas page, all opaque or all blended,
+// share one call.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@ struct DrawCall {
   int page;
   int firstQuad;
   int quadCount;
+  bool opaque = false;  // drawn as they are, blending off: opaque pictures, untinted
 };
 
 // Colour 0..1 per channel to bytes R,G,B,A (clamped).
@@ -31,8 +33,13 @@ class QuadBatch {
 
   void Clear();
   // Corners: bottom-left, bottom-right, top-right, top-left. The region's top
-  // edge (v0) goes to the top corners.
-  void Add(const std::array<Vec2, 4>& corners, const AtlasRegion& region, uint32_t rgba);
+  // edge (v0) goes to the top corners. `opaque`: the quad covers what is
+  // under it wholly, so it may be drawn without blending.
+  void Add(const std::array<Vec2, 4>& corners, const AtlasRegion& region, uint32_t rgba, bool opaque = false) {
+    Add(corners, region.page, {region.u0, region.v0, region.u1, region.v1}, rgba, opaque);
+  }
+  // The same with the page and the texture corners (u0, v0) top left, (u1, v1) bottom right.
+  void Add(const std::array<Vec2, 4>& corners, int page, const std::array<float, 4>& uv, uint32_t rgba, bool opaque);
 
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<DrawCall>& calls() const { return calls_; }

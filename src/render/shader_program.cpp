@@ -33,6 +33,32 @@ void main() {
 }
 )";
 
+// For pictures drawn as they are (the opaque backdrop): no tint to carry or
+// multiply, which a software rasterizer pays for at every pixel.
+constexpr const char* kPlainVertexSource = R"(#version 100
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+uniform vec4 uPixelsToClip;  // xy scale, zw offset
+varying highp vec2 vTexCoord;
+void main() {
+  gl_Position = vec4(aPosition * uPixelsToClip.xy + uPixelsToClip.zw, 0.0, 1.0);
+  vTexCoord = aTexCoord;
+}
+)";
+
+constexpr const char* kPlainFragmentSource = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uPage;
+varying highp vec2 vTexCoord;
+void main() {
+  gl_FragColor = texture2D(uPage, vTexCoord);
+}
+)";
+
 GLuint Compile(const Gl& gl, GLenum kind, const char* source, std::string* error) {
   GLuint s = gl.CreateShader(kind);
   gl.ShaderSource(s, 1, &source, nullptr);
@@ -51,10 +77,10 @@ GLuint Compile(const Gl& gl, GLenum kind, const char* source, std::string* error
 
 }  // namespace
 
-GLuint BuildSpriteProgram(const Gl& gl, std::string* error) {
-  GLuint vs = Compile(gl, GL_VERTEX_SHADER, kVertexSource, error);
+GLuint BuildSpriteProgram(const Gl& gl, std::string* error, bool tinted) {
+  GLuint vs = Compile(gl, GL_VERTEX_SHADER, tinted ? kVertexSource : kPlainVertexSource, error);
   if (!vs) return 0;
-  GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, kFragmentSource, error);
+  GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, tinted ? kFragmentSource : kPlainFragmentSource, error);
   if (!fs) {
     gl.DeleteShader(vs);
     return 0;

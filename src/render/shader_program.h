@@ -10,6 +10,7 @@ namespace sv::render {
 enum : GLuint { kAttribPosition = 0, kAttribTexCoord = 1, kAttribColor = 2 };
 
 // Returns the program, or 0 with a description (the driver's log) in `error`.
-GLuint BuildSpriteProgram(const Gl& gl, std::string* error);
+// Untinted: the pictures as they are, with no colour attribute.
+GLuint BuildSpriteProgram(const Gl& gl, std::string* error, bool tinted = true);
 
 }  // namespace sv::render

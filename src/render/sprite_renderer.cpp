@@ -13,6 +13,7 @@ SpriteRenderer::~SpriteRenderer() {
   if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
   if (program_) gl_.DeleteProgram(program_);
+  if (plainProgram_) gl_.DeleteProgram(plainProgram_);
 }
 
 bool SpriteRenderer::Init(std::string* error) {
@@ -21,6 +22,11 @@ bool SpriteRenderer::Init(std::string* error) {
   pixelsToClip_ = gl_.GetUniformLocation(program_, "uPixelsToClip");
   gl_.UseProgram(program_);
   gl_.Uniform1i(gl_.GetUniformLocation(program_, "uPage"), 0);
+  plainProgram_ = BuildSpriteProgram(gl_, error, false);
+  if (!plainProgram_) return false;
+  plainPixelsToClip_ = gl_.GetUniformLocation(plainProgram_, "uPixelsToClip");
+  gl_.UseProgram(plainProgram_);
+  gl_.Uniform1i(gl_.GetUniformLocation(plainProgram_, "uPage"), 0);
 
   GLint maxTexture = 0;
   gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
@@ -103,11 +109,17 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
   builder_.Build(list, atlas_, font_, view_, batch_);
   if (batch_.quadCount() == 0) return;
 
-  // Whatever reaches past the view (ships entering from the sides) stays out of the bars.
-  gl_.Enable(GL_SCISSOR_TEST);
-  gl_.Scissor(view_.x, view_.y, view_.w, view_.h);
-  gl_.Enable(GL_BLEND);
+  // Whatever reaches past the view (ships entering from the sides) stays out
+  // of the bars. With no bars the drawable's edge does it, and a software
+  // rasterizer keeps its fast path for opaque tiles.
+  if (view_.x > 0 || view_.y > 0 || view_.w < drawableW || view_.h < drawableH) {
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(view_.x, view_.y, view_.w, view_.h);
+  }
   gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  int blending = -1;  // not set yet
+  gl_.UseProgram(plainProgram_);
+  gl_.Uniform4f(plainPixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
   gl_.UseProgram(program_);
   gl_.Uniform4f(pixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
 
@@ -122,6 +134,14 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
 
   for (const DrawCall& call : batch_.calls()) {
     if (call.page < 0 || static_cast<size_t>(call.page) >= textures_.size()) continue;
+    if (int want = call.opaque ? 0 : 1; want != blending) {
+      // Opaque calls overwrite, untinted: a software rasterizer then neither
+      // reads what is under them nor carries a colour to every pixel.
+      if (want) gl_.Enable(GL_BLEND);
+      else gl_.Disable(GL_BLEND);
+      gl_.UseProgram(want ? program_ : plainProgram_);
+      blending = want;
+    }
     gl_.BindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(call.page)]);
     auto base = static_cast<size_t>(call.firstQuad) * 4 * sizeof(Vertex);
     auto at = [base](size_t field) { return reinterpret_cast<const void*>(base + field); };
@@ -132,6 +152,7 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     gl_.DrawElements(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
     stats_.quads += call.quadCount;
+    if (call.opaque) stats_.opaqueQuads += call.quadCount;
   }
 }
 

@@ -17,6 +17,7 @@ namespace sv::render {
 struct FrameStats {
   int drawCalls = 0;
   int quads = 0;
+  int opaqueQuads = 0;  // drawn with blending off
 };
 
 class SpriteRenderer {
@@ -36,6 +37,8 @@ class SpriteRenderer {
   void SetAtlas(Atlas atlas, PixelFont font);
 
   void Draw(const DrawList& list, int drawableW, int drawableH);
+  // Off: every quad drawn whole and blended, the backdrop too (for comparisons).
+  void SetShortcuts(bool on) { builder_.shortcuts = on; }
 
   const FrameStats& lastFrame() const { return stats_; }
   PixelRect view() const { return view_; }
@@ -49,6 +52,8 @@ class SpriteRenderer {
   const Gl& gl_;
   GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   GLint pixelsToClip_ = -1;
+  GLuint plainProgram_ = 0;  // the opaque calls: untinted, unblended
+  GLint plainPixelsToClip_ = -1;
   int pageSize_ = kAtlasPageSize;
   std::vector<GLuint> textures_;
   Atlas atlas_;

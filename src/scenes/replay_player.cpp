@@ -14,7 +14,7 @@ bool ReplayPlayer::BeforeFrame(float& dt) {
   if (!haveNext_) return false;
   current_ = std::move(next_);
   haveNext_ = reader_->Next(next_);
-  for (const sv::InputEvent& e : current_.events) sv::Input::Feed(e);
+  for (const sv::FedInput& e : current_.events) sv::Input::Feed(e);
   dt = current_.dt;
   return true;
 }

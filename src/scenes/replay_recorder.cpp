@@ -42,7 +42,7 @@ void ReplayRecorder::Start() {
   started_ = true;
   head_.clear();
   head_.shrink_to_fit();
-  sv::Input::SetFrameTap([this](float dt, const std::vector<sv::InputEvent>& fed) {
+  sv::Input::SetFrameTap([this](float dt, const std::vector<sv::FedInput>& fed) {
     // The state now is that after the last frame: its checkpoint.
     if (writer_->frames() > 0 && writer_->frames() % sv::kReplayCheckEvery == 0) writer_->Check(GameStateHash());
     writer_->Frame(dt, fed);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "data/global_data.h"
@@ -22,6 +23,18 @@
 
 namespace {
 
+// A float's bits (the browser build's library has no std::bit_cast yet).
+uint32_t FloatBits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+uint64_t DoubleBits(double d) {
+  uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return u;
+}
+
 // FNV-1a over bytes: every step is a one-to-one map of the running value, so
 // a single changed byte always changes the result.
 class Fnv {
@@ -34,7 +47,7 @@ class Fnv {
   }
   void U32(uint32_t v) { U64(v); }
   void Int(int v) { U32(static_cast<uint32_t>(v)); }
-  void Float(float f) { U32(std::bit_cast<uint32_t>(f)); }
+  void Float(float f) { U32(FloatBits(f)); }
   void Text(std::string_view s) {
     U64(s.size());  // the length keeps "ab"+"c" apart from "a"+"bc"
     Bytes(s);
@@ -48,22 +61,23 @@ class Fnv {
 
 // What one active object adds, in a form that sorts without its address.
 struct ObjectRecord {
-  std::string name, tag, text;
-  std::vector<uint32_t> bits;  // its transform, body, picture and an enemy's state, bit for bit
+  std::string name, tag, text, picture;  // its picture by name: ids follow what was loaded
+  std::vector<uint32_t> bits;  // its transform, body, drawing and an enemy's state, bit for bit
 
-  auto operator<=>(const ObjectRecord&) const = default;
+  // (The browser build's library cannot default <=> over strings yet.)
+  bool operator<(const ObjectRecord& o) const {
+    return std::tie(name, tag, text, picture, bits) < std::tie(o.name, o.tag, o.text, o.picture, o.bits);
+  }
 };
 
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
-
 void AddColor(std::vector<uint32_t>& b, sv::Color c) {
-  for (float f : {c.r, c.g, c.b, c.a}) b.push_back(Bits(f));
+  for (float f : {c.r, c.g, c.b, c.a}) b.push_back(FloatBits(f));
 }
 
 // An enemy's own counters: its health, its fire clock, where it stands in
 // its patterns and moves.
 void AddEnemy(std::vector<uint32_t>& b, const Enemy& e) {
-  for (float f : {e.health, e.speed, e.curShotDelay, e.laserYellowDelay}) b.push_back(Bits(f));
+  for (float f : {e.health, e.speed, e.curShotDelay, e.laserYellowDelay}) b.push_back(FloatBits(f));
   for (int i : {e.patternIndex, e.curPatternCount, e.bossMoveStep, e.type, e.flagDestroy ? 1 : 0, e.laserToggle ? 1 : 0})
     b.push_back(static_cast<uint32_t>(i));
 }
@@ -78,16 +92,17 @@ std::vector<ObjectRecord> ActiveObjects() {
     sv::Vec3 p = o->position();
     sv::Vec2 v = o->body() ? o->body()->velocity : sv::Vec2{};
     sv::Vec2 scale = o->lossyScale();
-    r.bits = {Bits(p.x), Bits(p.y), Bits(p.z), Bits(o->angle()), Bits(scale.x), Bits(scale.y), Bits(o->groupAlpha),
-              o->body() ? 1u : 0u, Bits(v.x), Bits(v.y)};
+    r.bits = {FloatBits(p.x),     FloatBits(p.y),     FloatBits(p.z),           FloatBits(o->angle()),
+              FloatBits(scale.x), FloatBits(scale.y), FloatBits(o->groupAlpha), o->body() ? 1u : 0u,
+              FloatBits(v.x),     FloatBits(v.y)};
     if (const sv::SpriteDrawer* d = o->sprite()) {
-      r.bits.push_back(static_cast<uint32_t>(d->sprite));
+      if (const sv::SpriteImage* img = sv::Sprites::Get(d->sprite)) r.picture = img->name;
       r.bits.push_back(d->visible ? 1u : 0u);
       AddColor(r.bits, d->color);
     }
     if (const auto* text = o->GetComponent<sv::UIText>()) r.text = text->text;
     if (const auto* image = o->GetComponent<sv::UIImage>()) {
-      r.bits.push_back(Bits(image->fillAmount));
+      r.bits.push_back(FloatBits(image->fillAmount));
       AddColor(r.bits, image->color);
     }
     if (const Enemy* e = o->GetComponent<Enemy>()) AddEnemy(r.bits, *e);
@@ -145,7 +160,7 @@ void Lasting(Fnv& h) {
 // The clock and what is due on it, in the order it comes due.
 void Schedule(Fnv& h) {
   sv::Engine::Clock c = sv::Engine::clock();
-  h.U64(std::bit_cast<uint64_t>(c.time));
+  h.U64(DoubleBits(c.time));
   h.Float(c.accumulator);
   h.Float(c.timeScale);
   h.Int(c.frame);
@@ -153,7 +168,7 @@ void Schedule(Fnv& h) {
   std::vector<sv::Engine::DueItem> due = sv::Engine::Schedule();
   h.U64(due.size());
   for (const sv::Engine::DueItem& d : due) {
-    h.U64(std::bit_cast<uint64_t>(d.at));
+    h.U64(DoubleBits(d.at));
     h.Int(d.kind);
     h.Text(d.object ? std::string_view(d.object->name) : std::string_view("(gone)"));
   }
@@ -169,6 +184,7 @@ uint64_t GameStateHash() {
     h.Text(r.name);
     h.Text(r.tag);
     h.Text(r.text);
+    h.Text(r.picture);
     h.U64(r.bits.size());
     for (uint32_t b : r.bits) h.U32(b);
   }

@@ -11,7 +11,7 @@ ChannelVoices::ChannelVoices(std::shared_ptr<const TrackDef> track, size_t chann
   const Instrument& ins = t.instruments[ch.instrument];
   gain_ = ch.volume;
   frames_ = TrackFrames(t);
-  auto specs = std::make_shared<Specs>();
+  auto strikes = std::make_shared<Strikes>();
   const double stepFrames = StepFrames(t);
   for (const Note& n : ch.notes) {
     size_t start = static_cast<size_t>(std::llround(n.step * stepFrames));
@@ -25,32 +25,32 @@ ChannelVoices::ChannelVoices(std::shared_ptr<const TrackDef> track, size_t chann
     if (limit == 0 || frames_ == 0) continue;
     for (float f : n.freqs) {
       if (f <= 0) continue;
-      for (const auto& layer : ins.layers) specs->list.push_back({start, f, gate, &layer, limit});
+      for (const auto& layer : ins.layers) strikes->list.push_back({start, f, gate, &layer, limit});
     }
   }
-  specs->byStart.resize(specs->list.size());
-  for (size_t i = 0; i < specs->list.size(); ++i) specs->byStart[i] = i;
-  std::stable_sort(specs->byStart.begin(), specs->byStart.end(),
-                   [&](size_t a, size_t b) { return specs->list[a].start < specs->list[b].start; });
-  specs_ = std::move(specs);
+  strikes->byStart.resize(strikes->list.size());
+  for (size_t i = 0; i < strikes->list.size(); ++i) strikes->byStart[i] = i;
+  std::stable_sort(strikes->byStart.begin(), strikes->byStart.end(),
+                   [&](size_t a, size_t b) { return strikes->list[a].start < strikes->list[b].start; });
+  strikes_ = std::move(strikes);
 }
 
-VoiceRender ChannelVoices::Voice(const Spec& s) const { return VoiceRender(*s.layer, s.freq, s.gate, gain_, s.limit); }
+VoiceRender ChannelVoices::Voice(const Strike& s) const { return VoiceRender(*s.layer, s.freq, s.gate, gain_, s.limit); }
 
 void ChannelVoices::Insert(Sounding s) {
-  // Of one spec the latest pass comes first: the whole render adds a voice
+  // Of one strike the latest pass comes first: the whole render adds a voice
   // that wraps round the loop more than once in the order of its own frames.
   auto at = std::find_if(sounding_.begin(), sounding_.end(), [&](const Sounding& o) {
-    return o.spec > s.spec || (o.spec == s.spec && o.pass < s.pass);
+    return o.strike > s.strike || (o.strike == s.strike && o.pass < s.pass);
   });
   sounding_.insert(at, std::move(s));
 }
 
 void ChannelVoices::AddTails() {
   if (!track_->loop || frames_ == 0) return;
-  const auto& list = specs_->list;
+  const auto& list = strikes_->list;
   for (size_t i = 0; i < list.size(); ++i) {
-    const Spec& s = list[i];
+    const Strike& s = list[i];
     VoiceRender v = Voice(s);
     // A voice started k passes before still rings at the start if it lasts past k loops.
     for (long k = 1; s.start + v.frames() > static_cast<size_t>(k) * frames_; ++k)
@@ -74,8 +74,8 @@ bool ChannelVoices::PreRoll(size_t& budget) {
 }
 
 size_t ChannelVoices::Mix(float* dst, size_t n) {
-  const auto& list = specs_->list;
-  const auto& byStart = specs_->byStart;
+  const auto& list = strikes_->list;
+  const auto& byStart = strikes_->byStart;
   const size_t end = pos_ + n;
   while (next_ < byStart.size() && list[byStart[next_]].start < end) {
     const size_t i = byStart[next_++];

@@ -31,31 +31,31 @@ class ChannelVoices {
   size_t sounding() const { return sounding_.size(); }
 
  private:
-  struct Spec {
+  struct Strike {
     size_t start;
     float freq, gate;
     const VoiceParams* layer;
     size_t limit;  // frames it may sound: a track that ends cuts its voices there
   };
   struct Sounding {
-    size_t spec;
+    size_t strike;
     long pass;     // which time through the track it started in
     size_t begin;  // frame of the current pass it starts at (0: sounding already)
     size_t skip;   // frames still to run before it is heard (tails being pre-rolled)
     VoiceRender voice;
   };
-  struct Specs {
-    std::vector<Spec> list;           // in the order the whole render adds them
+  struct Strikes {
+    std::vector<Strike> list;         // in the order the whole render adds them
     std::vector<size_t> byStart;      // their indices by start frame
   };
-  VoiceRender Voice(const Spec& s) const;
+  VoiceRender Voice(const Strike& s) const;
   void Insert(Sounding s);
 
   std::shared_ptr<const TrackDef> track_;
   float gain_ = 1;
   size_t frames_ = 0;  // of one pass
-  std::shared_ptr<const Specs> specs_;
-  std::vector<Sounding> sounding_;  // by spec, and of one spec the latest first
+  std::shared_ptr<const Strikes> strikes_;
+  std::vector<Sounding> sounding_;  // by strike, and of one strike the latest first
   size_t next_ = 0;                 // in byStart: the next to start
   size_t pos_ = 0;                  // frame of the pass
   long pass_ = 0;

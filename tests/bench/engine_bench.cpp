@@ -6,7 +6,11 @@
 //   BM_SameContacts          both engines on the same scene: the begin contacts
 //                            of several steps compared pair by pair, then both
 //                            timed back to back
+//   BM_PhysicsStep_Box2DTree Box2D's collision module alone, as used for triggers
+//                            (a b2DynamicTree per tag, b2TestOverlap), same scene
+//   BM_SameContactsTree      ours and that, begins compared, then timed back to back
 //   BM_HeadlessFirstMinute   frames per second over the play scene's first minute
+//   BM_BusyField             frames per second with 500 pooled objects held in play
 //   BM_RemoveObjects/N       removing 100 objects from a world of N active ones
 //
 // "synthetic" scenes are built straight through the engine API (templates,
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,6 +37,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/data.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -334,7 +340,11 @@ SceneInfo BuildGameIdle(bool probes) {
   return info;
 }
 
+std::vector<sv::ObjRef> gMovers;  // FlipVelocities' list, for the scene numbered gMoversScene
+uint64_t gMoversScene = 0, gSceneSerial = 0;
+
 SceneInfo BuildScene(SceneKind kind, bool probes) {
+  ++gSceneSerial;  // FlipVelocities lists the new scene's moving roots
   switch (kind) {
     case SceneKind::Synthetic: return BuildSynthetic(probes);
     case SceneKind::Game: return BuildGameAllActive(true, probes, kPhysicsArea);
@@ -344,9 +354,18 @@ SceneInfo BuildScene(SceneKind kind, bool probes) {
 }
 
 // Every moving root turns back: the population oscillates about its start.
+// The roots are listed once per scene (the first call after a scene is
+// built), so turning them costs what the other engine's turning costs: parked
+// members never move and are not walked.
 void FlipVelocities() {
-  for (sv::GameObject* o : sv::Engine::AllObjects())
-    if (o->body() && !o->parent()) o->body()->velocity = o->body()->velocity * -1.0f;
+  if (gMoversScene != gSceneSerial) {
+    gMovers.clear();
+    for (sv::GameObject* o : sv::Engine::AllObjects())
+      if (o->body() && !o->parent() && o->activeInHierarchy()) gMovers.push_back(o->ref());
+    gMoversScene = gSceneSerial;
+  }
+  for (sv::ObjRef r : gMovers)
+    if (sv::GameObject* o = r.get()) o->body()->velocity = o->body()->velocity * -1.0f;
 }
 
 // ---- Box2D on the same scene ----
@@ -475,6 +494,126 @@ struct Box2DMirror {
   }
 };
 
+// Box2D's collision module alone, as its users set it up for triggers: one
+// b2DynamicTree per tag, every proxy moved with MoveProxy each step (its fat
+// box re-inserted only when the shape leaves it), each allowed tag pair
+// queried from the smaller side into the other side's tree with the shape's
+// own box, candidates confirmed with b2TestOverlap on the shapes, and begins
+// and ends found by comparing this step's sorted pair list with the last one.
+// Positions are integrated in its own arrays, with the same velocities.
+struct TreePeer {
+  struct Body {
+    int tag;
+    int proxy;
+    uint32_t slot;
+    b2Transform xf;
+    b2Vec2 v;
+    b2AABB box;
+    const b2Shape* shape;
+    bool root;  // reverses with FlipVelocities (children move with theirs)
+  };
+  std::vector<Body> bodies;
+  std::vector<std::unique_ptr<b2Shape>> shapes;
+  std::vector<b2DynamicTree> trees;  // by tag
+  std::vector<std::vector<int>> byTag;
+  std::vector<std::pair<int, int>> tagPairs;
+  std::vector<uint64_t> current, next, begins, ends;
+  long beginCount = 0;
+
+  static uint64_t Key(uint32_t a, uint32_t b) { return a < b ? uint64_t(a) << 32 | b : uint64_t(b) << 32 | a; }
+
+  void Build() {
+    auto pairs = ScenePairs();
+    std::map<std::string, int> tagIndex;
+    for (auto& [a, b] : pairs) {
+      tagIndex.emplace(a, static_cast<int>(tagIndex.size()));
+      tagIndex.emplace(b, static_cast<int>(tagIndex.size()));
+    }
+    for (auto& [a, b] : pairs) tagPairs.emplace_back(tagIndex[a], tagIndex[b]);
+    trees.resize(tagIndex.size());
+    byTag.resize(tagIndex.size());
+    std::set<std::string> tags;
+    for (auto& [name, i] : tagIndex) tags.insert(name);
+    for (sv::GameObject* o : ContactObjects(tags)) {
+      const sv::Collider& c = *o->collider();
+      sv::Vec3 p = o->position();
+      sv::Vec2 sc = o->lossyScale();
+      Body b{};
+      b.tag = tagIndex[sv::TagName(o->tag)];
+      b.slot = o->ref().index;
+      b.xf.Set(b2Vec2(p.x, p.y), o->angle() * sv::kDegToRad);
+      for (sv::GameObject* q = o; q; q = q->parent())
+        if (q->body()) b.v += b2Vec2(q->body()->velocity.x, q->body()->velocity.y);
+      b.root = !o->parent() && o->body();
+      b2Vec2 off(c.offset.x * sc.x, c.offset.y * sc.y);
+      if (c.shape == sv::Collider::Shape::Circle) {
+        auto circle = std::make_unique<b2CircleShape>();
+        circle->m_radius = c.radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
+        circle->m_p = off;
+        shapes.push_back(std::move(circle));
+      } else {
+        auto box = std::make_unique<b2PolygonShape>();
+        box->SetAsBox(std::fabs(c.size.x * sc.x) * 0.5f, std::fabs(c.size.y * sc.y) * 0.5f, off, 0);
+        box->m_radius = 0;  // sharp corners, like ours
+        shapes.push_back(std::move(box));
+      }
+      b.shape = shapes.back().get();
+      b.shape->ComputeAABB(&b.box, b.xf, 0);
+      int index = static_cast<int>(bodies.size());
+      b.proxy = trees[static_cast<size_t>(b.tag)].CreateProxy(b.box, reinterpret_cast<void*>(static_cast<intptr_t>(index)));
+      byTag[static_cast<size_t>(b.tag)].push_back(index);
+      bodies.push_back(b);
+    }
+  }
+
+  // One step: move, then find the touching pairs, then their begins and ends.
+  void Step(float dt) {
+    for (Body& b : bodies) {
+      if (b.v.x == 0 && b.v.y == 0) continue;
+      b2Vec2 d = dt * b.v;
+      b.xf.p += d;
+      b.shape->ComputeAABB(&b.box, b.xf, 0);
+      trees[static_cast<size_t>(b.tag)].MoveProxy(b.proxy, b.box, d);
+    }
+    next.clear();
+    for (auto [ta, tb] : tagPairs) {
+      const auto& A = byTag[static_cast<size_t>(ta)];
+      const auto& B = byTag[static_cast<size_t>(tb)];
+      bool aFewer = A.size() <= B.size();
+      const auto& few = aFewer ? A : B;
+      const b2DynamicTree& other = trees[static_cast<size_t>(aFewer ? tb : ta)];
+      for (int i : few) {
+        struct Hit {
+          TreePeer* peer;
+          int i;
+          bool same;
+          bool QueryCallback(int32 proxy) {
+            int j = static_cast<int>(reinterpret_cast<intptr_t>(tree->GetUserData(proxy)));
+            if (same && j <= i) return true;  // a tag meeting itself: each pair once
+            const Body& a = peer->bodies[static_cast<size_t>(i)];
+            const Body& b = peer->bodies[static_cast<size_t>(j)];
+            if (b2TestOverlap(a.shape, 0, b.shape, 0, a.xf, b.xf)) peer->next.push_back(Key(a.slot, b.slot));
+            return true;
+          }
+          const b2DynamicTree* tree;
+        } hit{this, i, ta == tb, &other};
+        other.Query(&hit, bodies[static_cast<size_t>(i)].box);
+      }
+    }
+    std::sort(next.begin(), next.end());
+    begins.clear();
+    ends.clear();
+    std::set_difference(next.begin(), next.end(), current.begin(), current.end(), std::back_inserter(begins));
+    std::set_difference(current.begin(), current.end(), next.begin(), next.end(), std::back_inserter(ends));
+    beginCount += static_cast<long>(begins.size());
+    std::swap(current, next);
+  }
+  void Flip() {
+    for (Body& b : bodies)
+      if (b.root) b.v = -b.v;
+  }
+};
+
 #endif  // STARVEIL_HAVE_BOX2D
 
 #ifdef STARVEIL_HAVE_BOX2D
@@ -563,46 +702,74 @@ BENCHMARK(BM_BootGameScene)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- 2. One frame with every pooled object active and moving ----
 
+// Members the game switched off are made active again at their home, as a
+// pool hands them out: part of the timed work. Returns how many.
+long Revive(const std::vector<Placement>& plan, int& active) {
+  long revived = 0;
+  active = 0;
+  for (const Placement& p : plan) {
+    sv::GameObject* o = p.ref.get();
+    if (!o) continue;
+    if (o->activeSelf()) {
+      ++active;
+    } else {
+      Place(p);
+      ++revived;
+    }
+  }
+  return revived;
+}
+
+// Members that left the area wrap back into it (the benchmark's own upkeep,
+// not timed).
+void Wrap(const std::vector<Placement>& plan, const Area& a) {
+  const float w = a.maxX - a.minX, h = a.maxY - a.minY;
+  for (const Placement& p : plan) {
+    sv::GameObject* o = p.ref.get();
+    if (!o || !o->activeSelf()) continue;
+    sv::Vec3 q = o->position(), was = q;
+    if (q.x < a.minX) q.x += w; else if (q.x > a.maxX) q.x -= w;
+    if (q.y < a.minY) q.y += h; else if (q.y > a.maxY) q.y -= h;
+    if (q.x != was.x || q.y != was.y) o->SetPosition(q);
+  }
+}
+
 // Frames of Engine::Frame(0.02 s) (exactly one physics step each) over the
-// play scene with every pooled member active, game logic on. Between frames,
-// untimed, the population is kept whole: members the game switched off come
-// back at their home, members that left the play field wrap back into it,
-// and the ship's lives are topped up so the game never ends.
-void BM_WorstCaseFrame(benchmark::State& state) {
+// play scene with every pooled member active, game logic on. Timed with each
+// frame: making active again, at their home, the members the game switched
+// off in it (as its pools would hand them out). Untimed: members that left the
+// play field wrap back into it, and the ship's lives are topped up so the
+// game never ends. A key player (a key held that steers nothing) has the
+// menus looked through every frame.
+void WorstCaseFrames(benchmark::State& state, bool keyPlayer) {
   std::vector<Placement> plan;
   SceneInfo info = BuildGameAllActive(false, false, kPlayField, &plan);
   if (!info.ok) {
     state.SkipWithError(info.error.c_str());
     return;
   }
+  Player* player = nullptr;
+  if (sv::GameObject* ship = sv::FindObject("Player")) player = ship->GetComponent<Player>();
   long revived = 0, frames = 0, contacts = 0, activeSum = 0;
-  double scaledTime = 0;  // a game that slowed or paused time would step physics less
+  double scaledTime = 0, frameOnly = 0;  // a game that slowed or paused time would step physics less
   int minActive = 1 << 30;
+  if (keyPlayer) sv::Input::ControlDown(sv::Control::Confirm);
   for (auto _ : state) {
+    int active = 0;
     auto t0 = Clock::now();
     sv::Engine::Frame(kStep);
     auto t1 = Clock::now();
-    state.SetIterationTime(Seconds(t0, t1));
+    revived += Revive(plan, active);
+    auto t2 = Clock::now();
+    state.SetIterationTime(Seconds(t0, t2));
+    frameOnly += Seconds(t0, t1);
     ++frames;
     scaledTime += sv::Time::deltaTime();
     contacts += sv::Physics::contactCount();
-    int active = 0;
-    for (const Placement& p : plan) {
-      sv::GameObject* o = p.ref.get();
-      if (!o) continue;
-      if (o->activeSelf()) ++active;
-      else { Place(p); ++revived; continue; }
-      sv::Vec3 q = o->position();
-      const Area& a = kPlayField;
-      float w = a.maxX - a.minX, h = a.maxY - a.minY;
-      if (q.x < a.minX) q.x += w; else if (q.x > a.maxX) q.x -= w;
-      if (q.y < a.minY) q.y += h; else if (q.y > a.maxY) q.y -= h;
-      if (q.x != o->position().x || q.y != o->position().y) o->SetPosition(q);
-    }
+    Wrap(plan, kPlayField);
     activeSum += active;
     minActive = std::min(minActive, active);
-    if (sv::GameObject* ship = sv::FindObject("Player"))
-      if (auto* pl = ship->GetComponent<Player>()) pl->life = std::max(pl->life, 3);
+    if (player) player->life = std::max(player->life, 3);
     if (sv::SceneManager::activeScene() != "GameScene") {
       state.SkipWithError("the play scene ended during the benchmark");
       break;
@@ -614,11 +781,15 @@ void BM_WorstCaseFrame(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(contacts) / frames;
     state.counters["revived_per_frame"] = static_cast<double>(revived) / frames;
     state.counters["scaled_dt"] = scaledTime / frames;
+    state.counters["frame_alone_us"] = frameOnly * 1e6 / frames;
   }
   state.counters["objects"] = static_cast<double>(sv::Engine::objectCount());
   sv::Engine::Reset();
 }
+void BM_WorstCaseFrame(benchmark::State& state) { WorstCaseFrames(state, false); }
+void BM_WorstCaseFrameKeyPlayer(benchmark::State& state) { WorstCaseFrames(state, true); }
 BENCHMARK(BM_WorstCaseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCaseFrameKeyPlayer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- 3. Our physics step against Box2D on the same scene ----
 
@@ -783,6 +954,114 @@ void BM_SameContacts(benchmark::State& state, SceneKind kind) {
     sv::Engine::Reset();
   }
 }
+// Box2D's collision module used for triggers (TreePeer), stepped alone.
+void BM_PhysicsStep_Box2DTree(benchmark::State& state, SceneKind kind) {
+  SceneInfo info = BuildScene(kind, false);
+  if (!info.ok) {
+    state.SkipWithError(info.error.c_str());
+    return;
+  }
+  TreePeer peer;
+  peer.Build();
+  long steps = 0;
+  while (steps < kWarmUpSteps) {
+    peer.Step(kStep);
+    if (++steps % kFlipEvery == 0) peer.Flip();
+  }
+  for (auto _ : state) {
+    peer.Step(kStep);
+    if (++steps % kFlipEvery == 0) peer.Flip();
+  }
+  state.counters["colliders"] = static_cast<double>(peer.bodies.size());
+  state.counters["touching"] = static_cast<double>(peer.current.size());
+  sv::Engine::Reset();
+}
+BENCHMARK_CAPTURE(BM_PhysicsStep_Box2DTree, synthetic, SceneKind::Synthetic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PhysicsStep_Box2DTree, game, SceneKind::Game)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PhysicsStep_Box2DTree, game_idle, SceneKind::GameIdle)->Unit(benchmark::kMicrosecond);
+
+// Ours and TreePeer on the same scene: both integrate before they test, so
+// the begins of each step are compared pair by pair in the same step; then
+// 300 steps of each, back to back, timed.
+void BM_SameContactsTree(benchmark::State& state, SceneKind kind) {
+  constexpr int kCompareSteps = 2 * kFlipEvery;
+  constexpr int kTimedSteps = 300;
+  for (auto _ : state) {
+    SceneInfo info = BuildScene(kind, true);
+    if (!info.ok) {
+      state.SkipWithError(info.error.c_str());
+      return;
+    }
+    TreePeer peer;
+    peer.Build();
+    gRecordPairs = true;
+    long ours = 0, theirs = 0, only = 0, tangent = 0;
+    auto compare = [&](int step) {
+      std::set<std::pair<uint32_t, uint32_t>> theirBegins;
+      for (uint64_t k : peer.begins) theirBegins.insert({static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k)});
+      ours += static_cast<long>(gOurBegins.size());
+      theirs += static_cast<long>(theirBegins.size());
+      std::vector<std::pair<uint32_t, uint32_t>> diff;
+      std::set_symmetric_difference(gOurBegins.begin(), gOurBegins.end(), theirBegins.begin(), theirBegins.end(),
+                                    std::back_inserter(diff));
+      for (auto& p : diff) {
+        sv::GameObject* x = BySlot(p.first);
+        sv::GameObject* y = BySlot(p.second);
+        double gap = (x && y) ? Gap(Exact(x), Exact(y)) : 1e9;
+        bool touching = std::fabs(gap) < 1e-4;
+        tangent += touching;
+        std::fprintf(stderr, "%s begin contact only %s, step %d: %s / %s, exact gap %.3g\n",
+                     touching ? "note:" : "MISMATCH:", gOurBegins.count(p) ? "in ours" : "in the Box2D tree", step,
+                     x ? x->name.c_str() : "?", y ? y->name.c_str() : "?", gap);
+      }
+      only += static_cast<long>(diff.size());
+      gOurBegins.clear();
+    };
+    sv::PhysicsStep(0);
+    peer.Step(0);
+    compare(0);
+    for (int s = 1; s <= kCompareSteps; ++s) {
+      sv::PhysicsStep(kStep);
+      peer.Step(kStep);
+      compare(s);
+      if (s % kFlipEvery == 0) {
+        FlipVelocities();
+        peer.Flip();
+      }
+    }
+    gRecordPairs = false;
+    long real = only - tangent;
+    state.counters["begins_ours"] = ours;
+    state.counters["begins_tree"] = theirs;
+    state.counters["mismatch_not_tangent"] = real;
+    if (real > 0) {
+      std::fprintf(stderr, "\n*** CONTACT MISMATCH: %ld begin contacts differ from the Box2D tree's ***\n\n", real);
+      state.SkipWithError("begin contacts differ from the Box2D tree's (see the lines above)");
+    }
+    if (ours == 0) state.SkipWithError("no begin contacts at all: the scene does not test anything");
+
+    auto t0 = Clock::now();
+    for (int s = kCompareSteps + 1; s <= kCompareSteps + kTimedSteps; ++s) {
+      sv::PhysicsStep(kStep);
+      if (s % kFlipEvery == 0) FlipVelocities();
+    }
+    auto t1 = Clock::now();
+    for (int s = kCompareSteps + 1; s <= kCompareSteps + kTimedSteps; ++s) {
+      peer.Step(kStep);
+      if (s % kFlipEvery == 0) peer.Flip();
+    }
+    auto t2 = Clock::now();
+    double oursUs = Seconds(t0, t1) * 1e6 / kTimedSteps, theirsUs = Seconds(t1, t2) * 1e6 / kTimedSteps;
+    state.counters["ours_us_per_step"] = oursUs;
+    state.counters["tree_us_per_step"] = theirsUs;
+    state.counters["tree_over_ours"] = theirsUs / oursUs;
+    state.counters["colliders"] = info.colliders;
+    sv::Engine::Reset();
+  }
+}
+BENCHMARK_CAPTURE(BM_SameContactsTree, synthetic, SceneKind::Synthetic)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SameContactsTree, game, SceneKind::Game)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_SameContacts, synthetic, SceneKind::Synthetic)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SameContacts, game, SceneKind::Game)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -817,6 +1096,94 @@ void BM_HeadlessFirstMinute(benchmark::State& state) {
   sv::Engine::Reset();
 }
 BENCHMARK(BM_HeadlessFirstMinute)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- 4b. Headless play with a busy field ----
+
+// The play scene with 500 pooled members held active and moving over the
+// play field as in play: the 90 small ships drifting down, the 70 pick-ups
+// falling, 170 enemy bullets coming down and 170 of the ship's bullets flying
+// up; game logic on (ships fire, bullets hit, ships blow up, pick-ups are
+// collected), Engine::Frame(1/60 s) as headless play runs it. Timed with each
+// frame: making active again, at their start, the members the game switched
+// off in it. Untimed: wrapping members that left the field, topping up the
+// ship's lives. items_per_second is frames per second.
+void BM_BusyField(benchmark::State& state) {
+  if (!BootGameScene(1)) {
+    state.SkipWithError("the play scene \"GameScene\" did not boot with its ObjectManager");
+    return;
+  }
+  ObjectManager* pools = ScenePools();
+  const std::pair<const char*, int> held[] = {
+      {"Enemy0", 10},        {"Enemy1", 10},        {"Enemy2", 20},       {"Enemy12", 20},       {"Enemy13", 10},
+      {"Enemy14", 10},       {"Enemy15", 10},       {"ItemCoin", 20},     {"ItemBoom", 10},      {"ItemPower", 10},
+      {"ItemBlueLaser", 10}, {"ItemRedLaser", 10},  {"ItemShield", 10},   {"EnemyBulletA", 85},  {"EnemyBulletB", 85},
+      {"PlayerBulletA", 85}, {"PlayerBulletB", 85}};
+  // As in play: ships drift down over the upper field, pick-ups fall, enemy
+  // bullets come down from the ships, the ship's bullets fly up from below.
+  Rng rng(78);
+  std::vector<Placement> plan;
+  for (auto [kind, count] : held) {
+    std::string_view k(kind);
+    for (sv::ObjRef ref : pools->members(pools->FindKind(kind))) {
+      if (count-- <= 0) break;
+      Placement p{ref, {rng.Uniform(-3, 3), 0, 0}, 0, {}};
+      if (k.starts_with("PlayerBullet")) {
+        p.home.y = rng.Uniform(-5, 0);
+        p.velocity = {0, rng.Uniform(8, 12)};
+      } else if (k.starts_with("EnemyBullet")) {
+        p.home.y = rng.Uniform(0, 5);
+        p.velocity = {rng.Uniform(-1, 1), -rng.Uniform(2, 5)};
+      } else if (k.starts_with("Item")) {
+        p.home.y = rng.Uniform(-5, 5);
+        p.velocity = {0, -1.5f};
+      } else {  // ships
+        p.home.y = rng.Uniform(0, 5);
+        p.angle = 180;
+        p.velocity = {0, -rng.Uniform(0.5f, 1.5f)};
+      }
+      plan.push_back(p);
+    }
+  }
+  for (auto& p : plan) Place(p);
+  Player* player = nullptr;
+  if (sv::GameObject* ship = sv::FindObject("Player")) player = ship->GetComponent<Player>();
+  int active = 0;
+  for (int f = 0; f < 60; ++f) {  // a second untimed: the field settles
+    sv::Engine::Frame(1.0f / 60.0f);
+    Revive(plan, active);
+    Wrap(plan, kPlayField);
+    if (player) player->life = std::max(player->life, 3);
+  }
+  long frames = 0, revived = 0, activeSum = 0, pooledSum = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    sv::Engine::Frame(1.0f / 60.0f);
+    revived += Revive(plan, active);
+    auto t1 = Clock::now();
+    state.SetIterationTime(Seconds(t0, t1));
+    ++frames;
+    activeSum += active;
+    Wrap(plan, kPlayField);
+    if (player) player->life = std::max(player->life, 3);
+    if ((frames & 63) == 0)  // everything the game has in play, held or not
+      for (size_t k = 0; k < pools->kinds.size(); ++k)
+        for (sv::ObjRef r : pools->members(static_cast<int>(k)))
+          if (sv::GameObject* o = r.get(); o && o->activeSelf()) ++pooledSum;
+    if (sv::SceneManager::activeScene() != "GameScene") {
+      state.SkipWithError("the play scene ended during the benchmark");
+      break;
+    }
+  }
+  state.SetItemsProcessed(frames);
+  if (frames) {
+    state.counters["held"] = static_cast<double>(plan.size());
+    state.counters["held_active_at_frame_end"] = static_cast<double>(activeSum) / frames;
+    state.counters["pooled_active"] = static_cast<double>(pooledSum) / (frames / 64 ? frames / 64 : 1);
+    state.counters["revived_per_frame"] = static_cast<double>(revived) / frames;
+  }
+  sv::Engine::Reset();
+}
+BENCHMARK(BM_BusyField)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- 5. Removing a few objects from a busy world ----
 

@@ -7,6 +7,13 @@
 //                                    (SDL_RenderCopyEx, batching on, same atlas
 //                                    page) with its GLES2 and its GL driver
 //   BM_BuildFrame_CpuOnly            our batcher's CPU side alone (no GL)
+//   BM_CollectAndBuild               the same from the live play scene: collecting
+//                                    the draw list from the objects, then the batch
+//   BM_SdlRenderer_CpuSide           SDL_Renderer's: the calls queueing the frame
+//   BM_Frame_Interleaved             ours and SDL_Renderer (GL ES 2) in turns,
+//                                    wall and whole-process CPU time per frame
+//   BM_Frame_Layers/0,1,2            a cleared window; with one full-view opaque
+//                                    picture; with a translucent layer over it
 // Vsync is off in both, so the figures are throughput: Time is the wall time
 // per swapped frame, "fps" its inverse; "draw_calls" is what our batcher
 // issued per frame.
@@ -16,7 +23,10 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +41,11 @@
 #include "render/atlas.h"
 #include "render/frame_builder.h"
 #include "render/sprite_renderer.h"
+#include "platform/data.h"
+#include "platform/world.h"
+#include "pools/object_manager.h"
+#include "scenes/boot.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -142,57 +157,69 @@ void BM_Frame_OurBatcher(benchmark::State& state, desktop::ContextChoice context
   }
 }
 
-// The same frame through SDL_Renderer: the atlas page as one texture, each
-// quad a RenderCopyEx (texts glyph by glyph), clipped to the same view.
-void BM_Frame_SdlRenderer(benchmark::State& state, const char* driver) {
-  VideoSession video;
-  if (!video.up) return state.SkipWithError("no display: run under xvfb-run");
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
-  SDL_Window* window = SDL_CreateWindow("render_bench_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                        kHeight, 0);
-  SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  if (!r) {
-    if (window) SDL_DestroyWindow(window);
-    return state.SkipWithError(SDL_GetError());
-  }
-  BusyFrame& frame = Frame();
-  Atlas atlas = BuildAtlas(frame.images);
+// The same frame through SDL_Renderer, as its users draw sprites: the atlas
+// page as one texture, each quad a RenderCopyEx (texts glyph by glyph),
+// clipped to the same view, batching on.
+struct SdlPeer {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* r = nullptr;
   std::vector<SDL_Texture*> pages;
-  for (const AtlasPage& p : atlas.pages) {
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
-    SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    pages.push_back(t);
-  }
-  const PixelFont font = PixelFont::FromSprites();
-  const PixelRect view = FitAspect(kWidth, kHeight, 9.0f / 16.0f);
-  const PointMapping world = WorldToPixels(view, frame.list.cameraPos.xy(), frame.list.orthoSize);
-  const PointMapping canvas = CanvasToPixels(view, kCanvasWidth, kCanvasHeight);
-  // SDL's y runs down from the top.
-  auto flip = [](Vec2 p) { return Vec2{p.x, kHeight - p.y}; };
-  auto tinted = [&](SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255));
-    SDL_SetTextureAlphaMod(t, Uint8(c.a * 255));
-  };
+  Atlas atlas;
+  PixelFont font;
   std::vector<GlyphQuad> glyphs;
-  SDL_Rect clip{view.x, kHeight - view.y - view.h, view.w, view.h};
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(r, &info);
-  if (std::string(info.name) != driver) {
+  std::string name, error;
+
+  bool Open(const char* driver) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    window = SDL_CreateWindow("render_bench_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+    r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!r) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    name = info.name;
+    if (name != driver) {
+      error = "SDL gave its " + name + " renderer, not " + driver;
+      return false;
+    }
+    atlas = BuildAtlas(Frame().images);
+    for (const AtlasPage& p : atlas.pages) {
+      SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+      SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+      pages.push_back(t);
+    }
+    font = PixelFont::FromSprites();
+    return true;
+  }
+  ~SdlPeer() {
     for (SDL_Texture* t : pages) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(window);
-    return state.SkipWithError((std::string("SDL gave its ") + info.name + " renderer, not " + driver).c_str());
+    if (r) SDL_DestroyRenderer(r);
+    if (window) SDL_DestroyWindow(window);
   }
 
-  for (auto _ : state) {
+  // Every call for one frame, up to (not including) the present: what the
+  // program does on its side to have the frame drawn.
+  void Queue(const DrawList& list) {
+    const PixelRect view = FitAspect(kWidth, kHeight, 9.0f / 16.0f);
+    const PointMapping world = WorldToPixels(view, list.cameraPos.xy(), list.orthoSize);
+    const PointMapping canvas = CanvasToPixels(view, kCanvasWidth, kCanvasHeight);
+    // SDL's y runs down from the top.
+    auto flip = [](Vec2 p) { return Vec2{p.x, kHeight - p.y}; };
+    auto tinted = [&](SDL_Texture* t, Color c) {
+      SDL_SetTextureColorMod(t, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255));
+      SDL_SetTextureAlphaMod(t, Uint8(c.a * 255));
+    };
+    SDL_Rect clip{view.x, kHeight - view.y - view.h, view.w, view.h};
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_RenderSetClipRect(r, &clip);
-    for (const DrawSprite& s : frame.list.sprites) {
+    for (const DrawSprite& s : list.sprites) {
       const AtlasRegion& a = atlas.regions[static_cast<size_t>(s.sprite)];
       SDL_Texture* t = pages[static_cast<size_t>(a.page)];
       tinted(t, s.color);
@@ -202,7 +229,7 @@ void BM_Frame_SdlRenderer(benchmark::State& state, const char* driver) {
       SDL_FRect dst{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
       SDL_RenderCopyExF(r, t, &src, &dst, -s.angle, nullptr, SDL_FLIP_NONE);
     }
-    for (const DrawUI& e : frame.list.ui) {
+    for (const DrawUI& e : list.ui) {
       if (e.kind == DrawUI::Text) {
         glyphs.clear();
         LayoutText(font, *e.text, e.center, e.size, e.fontSize, static_cast<TextAlign>(e.align), glyphs);
@@ -232,14 +259,107 @@ void BM_Frame_SdlRenderer(benchmark::State& state, const char* driver) {
         SDL_RenderCopyF(r, t, &src, &dst);
       }
     }
+  }
+  void Present() {
     SDL_RenderPresent(r);
     SDL_RenderFlush(r);
   }
+};
+
+void BM_Frame_SdlRenderer(benchmark::State& state, const char* driver) {
+  VideoSession video;
+  if (!video.up) return state.SkipWithError("no display: run under xvfb-run");
+  SdlPeer peer;
+  if (!peer.Open(driver)) return state.SkipWithError(peer.error.c_str());
+  BusyFrame& frame = Frame();
+  for (auto _ : state) {
+    peer.Queue(frame.list);
+    peer.Present();
+  }
   ReportFrames(state);
-  state.SetLabel(std::string("SDL_Renderer ") + info.name);
-  for (SDL_Texture* t : pages) SDL_DestroyTexture(t);
-  SDL_DestroyRenderer(r);
-  SDL_DestroyWindow(window);
+  state.SetLabel("SDL_Renderer " + peer.name);
+}
+
+// The program's own side of a frame through SDL_Renderer: the calls that
+// queue the sprites (the present, where SDL hands them to GL, is not timed).
+void BM_SdlRenderer_CpuSide(benchmark::State& state) {
+  VideoSession video;
+  if (!video.up) return state.SkipWithError("no display: run under xvfb-run");
+  SdlPeer peer;
+  if (!peer.Open("opengles2")) return state.SkipWithError(peer.error.c_str());
+  BusyFrame& frame = Frame();
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    peer.Queue(frame.list);
+    auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    peer.Present();
+  }
+  state.SetLabel("SDL_Renderer " + peer.name);
+}
+
+// CPU time of the whole process (every thread: llvmpipe's rasterizers too).
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Ours (GL ES 2 context) and SDL_Renderer (its opengles2 driver) on the same
+// busy frame, in turns of 120 frames each: ours, SDL, ours, SDL ... (10
+// turns each), both windows open all along. For each side: wall time and
+// CPU time of the whole process per frame, min / median / max over its turns.
+void BM_Frame_Interleaved(benchmark::State& state) {
+  constexpr int kTurns = 10, kFrames = 120;
+  VideoSession video;
+  if (!video.up) return state.SkipWithError("no display: run under xvfb-run");
+  std::string error;
+  auto win = desktop::OpenGlWindow("render_bench", kWidth, kHeight, 0, &error, desktop::ContextChoice::EsOnly);
+  if (!win) return state.SkipWithError(error.c_str());
+  SDL_GL_SetSwapInterval(0);
+  SpriteRenderer renderer(win->gl);
+  if (!renderer.Init(&error)) return state.SkipWithError(error.c_str());
+  renderer.LoadSprites();
+  SdlPeer peer;
+  if (!peer.Open("opengles2")) return state.SkipWithError(peer.error.c_str());
+  BusyFrame& frame = Frame();
+  std::vector<double> oursWall, oursCpu, sdlWall, sdlCpu;
+  auto turn = [&](auto drawOne, std::vector<double>& wall, std::vector<double>& cpu) {
+    drawOne();  // the context made current and warm
+    auto w0 = std::chrono::steady_clock::now();
+    double c0 = ProcessCpuSeconds();
+    for (int f = 0; f < kFrames; ++f) drawOne();
+    double c1 = ProcessCpuSeconds();
+    auto w1 = std::chrono::steady_clock::now();
+    wall.push_back(std::chrono::duration<double>(w1 - w0).count() * 1e3 / kFrames);
+    cpu.push_back((c1 - c0) * 1e3 / kFrames);
+  };
+  auto ours = [&] {
+    SDL_GL_MakeCurrent(win->window, win->context);
+    renderer.Draw(frame.list, kWidth, kHeight);
+    SDL_GL_SwapWindow(win->window);
+  };
+  auto sdl = [&] {
+    peer.Queue(frame.list);
+    peer.Present();
+  };
+  for (auto _ : state)
+    for (int t = 0; t < kTurns; ++t) {
+      turn(ours, oursWall, oursCpu);
+      turn(sdl, sdlWall, sdlCpu);
+    }
+  auto put = [&](const char* name, std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    state.counters[std::string(name) + "_min"] = v.front();
+    state.counters[std::string(name) + "_median"] = v[v.size() / 2];
+    state.counters[std::string(name) + "_max"] = v.back();
+  };
+  put("ours_wall_ms", oursWall);
+  put("ours_cpu_ms", oursCpu);
+  put("sdl_wall_ms", sdlWall);
+  put("sdl_cpu_ms", sdlCpu);
+  state.counters["ours_draw_calls"] = renderer.lastFrame().drawCalls;
 }
 
 void BM_BuildFrame_CpuOnly(benchmark::State& state) {
@@ -256,6 +376,84 @@ void BM_BuildFrame_CpuOnly(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(batch.calls().size());
 }
 
+// What llvmpipe charges for the layers of a frame: the window cleared and
+// swapped only (0), with a full-view opaque picture drawn as it is (1), and
+// with a full-view translucent layer on top of that (2), through our
+// renderer. Counters: whole-process CPU and wall time per frame.
+void BM_Frame_Layers(benchmark::State& state) {
+  const int layers = static_cast<int>(state.range(0));
+  VideoSession video;
+  if (!video.up) return state.SkipWithError("no display: run under xvfb-run");
+  std::string error;
+  auto win = desktop::OpenGlWindow("render_bench", kWidth, kHeight, 0, &error, desktop::ContextChoice::EsOnly);
+  if (!win) return state.SkipWithError(error.c_str());
+  SDL_GL_SetSwapInterval(0);
+  SpriteRenderer renderer(win->gl);
+  if (!renderer.Init(&error)) return state.SkipWithError(error.c_str());
+  BusyFrame& frame = Frame();  // the game's pictures, loaded
+  SpriteImage wall;
+  wall.name = "bench_wall";
+  wall.width = 108;  // 6.75 x 12 units at 16 a unit: the view
+  wall.height = 192;
+  wall.rgba.assign(static_cast<size_t>(wall.width) * wall.height, 0xff402010u);
+  for (size_t i = 0; i < wall.rgba.size(); i += 7) wall.rgba[i] = 0xffc08040u;
+  SpriteId id = Sprites::Add(wall);
+  renderer.LoadSprites();
+  DrawList l;
+  l.cameraPos = frame.list.cameraPos;
+  l.orthoSize = frame.list.orthoSize;
+  if (layers >= 1) l.sprites.push_back({id, {0, 0, 0}, 0, {1, 1}, {}, 0, 0});
+  if (layers >= 2) l.sprites.push_back({id, {0, 0, 0}, 0, {1, 1}, {1, 1, 1, 0.5f}, 1, 0});
+  double c0 = ProcessCpuSeconds();
+  auto w0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    renderer.Draw(l, kWidth, kHeight);
+    SDL_GL_SwapWindow(win->window);
+  }
+  double frames = static_cast<double>(state.iterations());
+  state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - c0) * 1e3 / frames;
+  state.counters["wall_ms_per_frame"] =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count() * 1e3 / frames;
+  state.counters["opaque_quads"] = renderer.lastFrame().opaqueQuads;
+}
+
+// Ours from the live engine: the play scene with every pooled member active
+// (spread over the field), its draw list collected from the objects and the
+// batch filled, as the desktop game does each frame before GL.
+void BM_CollectAndBuild(benchmark::State& state) {
+  svtest::ResetEngine(1);
+  svtest::LoadGameData();
+  RegisterGame();
+  BootGame("GameScene");
+  sv::GameObject* om = sv::FindObject("ObjectManager");
+  ObjectManager* pools = om ? om->GetComponent<ObjectManager>() : nullptr;
+  if (!pools) return state.SkipWithError("the play scene did not boot");
+  std::mt19937 rng(2078);
+  std::uniform_real_distribution<float> x(-3.2f, 3.2f), y(-5.5f, 5.5f);
+  for (size_t k = 0; k < pools->kinds.size(); ++k)
+    for (sv::ObjRef r : pools->members(static_cast<int>(k)))
+      if (sv::GameObject* o = r.get()) {
+        o->SetActive(true);
+        o->SetPosition({x(rng), y(rng), 0});
+      }
+  std::vector<const SpriteImage*> images;
+  for (SpriteId id = 0; id < Sprites::count(); ++id) images.push_back(Sprites::Get(id));
+  Atlas atlas = BuildAtlas(images);
+  PixelFont font = PixelFont::FromSprites();
+  FrameBuilder builder;
+  QuadBatch batch;
+  size_t sprites = 0;
+  for (auto _ : state) {
+    const DrawList& list = CollectDrawList();
+    builder.Build(list, atlas, font, FitAspect(kWidth, kHeight, 9.0f / 16.0f), batch);
+    sprites = list.sprites.size();
+    benchmark::DoNotOptimize(batch.vertices().data());
+  }
+  state.counters["sprites"] = static_cast<double>(sprites);
+  state.counters["quads"] = batch.quadCount();
+  sv::Engine::Reset();
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Frame_OurBatcher, es2, desktop::ContextChoice::EsOnly)
@@ -267,5 +465,9 @@ BENCHMARK_CAPTURE(BM_Frame_OurBatcher, gl21, desktop::ContextChoice::DesktopOnly
 BENCHMARK_CAPTURE(BM_Frame_SdlRenderer, opengl, "opengl")
     ->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFrame_CpuOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectAndBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_Layers)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlRenderer_CpuSide)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_Interleaved)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 #endif  // STARVEIL_HAVE_DESKTOP

@@ -1,5 +1,6 @@
 // What the desktop's SDL events become for the game: one touch stream, the
-// back key, full screen, and pausing while the window is away.
+// back key, full screen, pausing while the window is away, and the keys and
+// game pads as the engine's controls and stick.
 #include <gtest/gtest.h>
 
 #include "backends/desktop/event_translator.h"
@@ -93,7 +94,7 @@ TEST(EventTranslator, KeysForBackAndFullScreenCountOncePerPress) {
       {Key(SDLK_ESCAPE, true), {}},
       {Key(SDLK_F11), {{A::ToggleFullscreen}}},
       {Key(SDLK_F11, true), {}},
-      {Key(SDLK_SPACE), {}},
+      {Key(SDLK_q), {}},
       {Typed(SDL_QUIT), {{A::Quit}}},
   };
   for (const Case& c : cases) {
@@ -133,6 +134,155 @@ TEST(EventTranslator, LeavingDuringADragCancelsTheTouch) {
                      Finger(SDL_FINGERMOTION, 0.6f, 0.5f), Finger(SDL_FINGERUP, 0.6f, 0.5f)});
   EXPECT_EQ(out, (std::vector<A>{{A::PointerDown, {200, 400}}, {A::PointerCancel}, {A::Pause}}));
   EXPECT_FALSE(t.touching());
+}
+
+SDL_Event KeyAt(Uint32 type, SDL_Scancode where, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = where;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event PadButton(Uint32 type, Uint8 button, SDL_JoystickID pad = 3) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.which = pad;
+  e.cbutton.button = button;
+  return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value, SDL_JoystickID pad = 3) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+
+A Down(Control c) { return {A::ControlDown, {}, c}; }
+A Up(Control c) { return {A::ControlUp, {}, c}; }
+A Stick(float x, float y) { return {A::Stick, {x, y}}; }
+
+TEST(EventTranslator, KeysByTheirPlaceBecomeControlsHeldUntilTheLastKeyLetsGo) {
+  using C = Control;
+  struct Case {
+    SDL_Scancode key;
+    C want;
+  } cases[] = {
+      {SDL_SCANCODE_LEFT, C::Left}, {SDL_SCANCODE_A, C::Left},     {SDL_SCANCODE_RIGHT, C::Right},
+      {SDL_SCANCODE_D, C::Right},   {SDL_SCANCODE_UP, C::Up},      {SDL_SCANCODE_W, C::Up},
+      {SDL_SCANCODE_DOWN, C::Down}, {SDL_SCANCODE_S, C::Down},     {SDL_SCANCODE_SPACE, C::Bomb},
+      {SDL_SCANCODE_X, C::Bomb},    {SDL_SCANCODE_RETURN, C::Confirm}, {SDL_SCANCODE_KP_ENTER, C::Confirm},
+      {SDL_SCANCODE_P, C::Pause},
+  };
+  for (const Case& c : cases) {
+    EventTranslator t;
+    EXPECT_EQ(Feed(t, {KeyAt(SDL_KEYDOWN, c.key), KeyAt(SDL_KEYDOWN, c.key, true), KeyAt(SDL_KEYUP, c.key)}),
+              (std::vector<A>{Down(c.want), Up(c.want)}))
+        << "scancode " << c.key << ": one press, however long the key repeats";
+  }
+  // Two keys for one control: down with the first, up with the last.
+  EventTranslator t;
+  EXPECT_EQ(Feed(t, {KeyAt(SDL_KEYDOWN, SDL_SCANCODE_LEFT), KeyAt(SDL_KEYDOWN, SDL_SCANCODE_A),
+                     KeyAt(SDL_KEYUP, SDL_SCANCODE_LEFT), KeyAt(SDL_KEYUP, SDL_SCANCODE_A),
+                     KeyAt(SDL_KEYUP, SDL_SCANCODE_W)}),  // a key let go that we never saw pressed
+            (std::vector<A>{Down(Control::Left), Up(Control::Left)}));
+  EXPECT_TRUE(Feed(t, {KeyAt(SDL_KEYDOWN, SDL_SCANCODE_Q), KeyAt(SDL_KEYUP, SDL_SCANCODE_Q)}).empty());
+}
+
+TEST(EventTranslator, PadButtonsBecomeControlsAndBIsTheBackKey) {
+  using C = Control;
+  struct Case {
+    Uint8 button;
+    std::vector<A> want;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Down(C::Left), Up(C::Left)}},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Down(C::Right), Up(C::Right)}},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, {Down(C::Up), Up(C::Up)}},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Down(C::Down), Up(C::Down)}},
+      {SDL_CONTROLLER_BUTTON_A, {Down(C::Bomb), Up(C::Bomb)}},
+      {SDL_CONTROLLER_BUTTON_START, {Down(C::Pause), Up(C::Pause)}},
+      {SDL_CONTROLLER_BUTTON_B, {{A::Back}}},
+      {SDL_CONTROLLER_BUTTON_Y, {}},
+  };
+  for (const Case& c : cases) {
+    EventTranslator t;
+    EXPECT_EQ(Feed(t, {PadButton(SDL_CONTROLLERBUTTONDOWN, c.button), PadButton(SDL_CONTROLLERBUTTONUP, c.button)}),
+              c.want)
+        << "button " << int(c.button);
+  }
+  // The keyboard and a pad hold the bomb together: up only when both let go.
+  EventTranslator t;
+  EXPECT_EQ(Feed(t, {KeyAt(SDL_KEYDOWN, SDL_SCANCODE_SPACE), PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+                     KeyAt(SDL_KEYUP, SDL_SCANCODE_SPACE)}),
+            (std::vector<A>{Down(Control::Bomb)}));
+  EXPECT_EQ(Feed(t, {PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)}), (std::vector<A>{Up(Control::Bomb)}));
+}
+
+TEST(EventTranslator, ThePadsStickSteersWithYUpAndOnlyChangesAreSent) {
+  EventTranslator t;
+  const Sint16 full = 32767, rest = 3000;  // rest: inside the dead zone
+  EXPECT_TRUE(Feed(t, {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, rest), PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -rest)}).empty())
+      << "a stick at rest sends nothing";
+  EXPECT_TRUE(Feed(t, {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0)}).empty());
+  EXPECT_EQ(Feed(t, {PadAxis(SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(-full))}), (std::vector<A>{Stick(0, 1)}))
+      << "pushed away from the player: up the screen";
+  auto out = Feed(t, {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, full)});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NEAR(out[0].px.Length(), 1, 1e-5f) << "both axes full: still full speed, no more";
+  EXPECT_TRUE(Feed(t, {PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, full), PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, full)}).empty())
+      << "the other stick and the triggers do not steer";
+  EXPECT_EQ(Feed(t, {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0), PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0)}),
+            (std::vector<A>{Stick(0, 1), Stick(0, 0)}));
+}
+
+TEST(EventTranslator, APadPulledOutOrAWindowLeftLetsGoOfEverythingItHeld) {
+  EventTranslator t;
+  SDL_Event gone{};
+  gone.type = SDL_CONTROLLERDEVICEREMOVED;
+  gone.cdevice.which = 3;
+  EXPECT_EQ(Feed(t, {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                     PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP, 4),  // another pad
+                     PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767), gone}),
+            (std::vector<A>{Down(Control::Left), Down(Control::Up), Stick(1, 0), Up(Control::Left), Stick(0, 0)}));
+  EXPECT_EQ(Feed(t, {KeyAt(SDL_KEYDOWN, SDL_SCANCODE_D), Window(SDL_WINDOWEVENT_FOCUS_LOST)}),
+            (std::vector<A>{Down(Control::Right), Up(Control::Right), Up(Control::Up), {A::Pause}}));
+  EXPECT_TRUE(Feed(t, {KeyAt(SDL_KEYUP, SDL_SCANCODE_D)}).empty()) << "already let go";
+}
+
+TEST(EventTranslator, APadWithoutALayoutSteersByItsHatAndFirstStick) {
+  EventTranslator t;
+  bool known = false;
+  t.SetIsGamePad([&known](SDL_JoystickID) { return known; });
+  auto hat = [](Uint8 v) {
+    SDL_Event e{};
+    e.type = SDL_JOYHATMOTION;
+    e.jhat.which = 9;
+    e.jhat.value = v;
+    return e;
+  };
+  auto button = [](Uint32 type, Uint8 b) {
+    SDL_Event e{};
+    e.type = type;
+    e.jbutton.which = 9;
+    e.jbutton.button = b;
+    return e;
+  };
+  SDL_Event axis{};
+  axis.type = SDL_JOYAXISMOTION;
+  axis.jaxis.which = 9;
+  axis.jaxis.axis = 0;
+  axis.jaxis.value = -32768;
+  EXPECT_EQ(Feed(t, {hat(SDL_HAT_UP), hat(SDL_HAT_RIGHTUP), hat(SDL_HAT_CENTERED), axis,
+                     button(SDL_JOYBUTTONDOWN, 0), button(SDL_JOYBUTTONUP, 0), button(SDL_JOYBUTTONDOWN, 1)}),
+            (std::vector<A>{Down(Control::Up), Down(Control::Right), Up(Control::Up), Up(Control::Right),
+                            Stick(-1, 0), Down(Control::Bomb), Up(Control::Bomb), {A::Back}}));
+  // A pad with a layout sends the same as controller events: its joystick ones are not counted twice.
+  known = true;
+  axis.jaxis.value = 0;
+  EXPECT_TRUE(Feed(t, {hat(SDL_HAT_DOWN), axis, button(SDL_JOYBUTTONDOWN, 0)}).empty());
 }
 
 }  // namespace

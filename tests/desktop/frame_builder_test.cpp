@@ -58,7 +58,7 @@ Vec2 Corner(const QuadBatch& b, int quad, int corner) {
 TEST(FrameBuilder, WorldAndUiFromOnePageGoInOneDrawCall) {
   Scene s;
   DrawList l = List();
-  for (int i = 0; i < 500; ++i) l.sprites.push_back(Sprite(i % 2, {i * 0.01f, 0}, 0, i));
+  for (int i = 0; i < 500; ++i) l.sprites.push_back(Sprite(i % 2, {i * 0.005f, 0}, 0, i));  // all in view
   std::string score = "AB A";
   l.ui.push_back(Image(1, {0, 400}, {200, 20}));
   l.ui.push_back(Image(kNoSprite, {0, -400}, {540, 40}));
@@ -98,6 +98,105 @@ TEST(FrameBuilder, ACallEndsOnlyWhereThePageChanges) {
     int total = 0;
     for (const DrawCall& d : b.calls()) total += d.quadCount;
     EXPECT_EQ(total, int(c.sprites.size()));
+  }
+}
+
+// Opaque pictures drawn untinted before anything else go in calls of their
+// own, drawn without blending or tint; from the first other quad on,
+// everything is blended, opaque or not, so the order of drawing holds.
+TEST(FrameBuilder, LeadingOpaqueQuadsGetCallsOfTheirOwn) {
+  std::vector<SpriteImage> images{Solid("wall", 8, 8, Rgba(10, 20, 30)), Solid("glass", 8, 8, Rgba(10, 20, 30, 128))};
+  images[0].rgba[0] = Rgba(0, 0, 0);  // opaque black is still opaque
+  std::vector<const SpriteImage*> ptrs{&images[0], &images[1]};
+  Atlas atlas = BuildAtlas(ptrs, 64, 2);
+  ASSERT_TRUE(atlas.regions[0].opaque);
+  ASSERT_FALSE(atlas.regions[1].opaque);
+  PixelFont font;
+  constexpr Color kHalf{1, 1, 1, 0.5f};
+  struct Quad {
+    SpriteId id;
+    Color tint;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Quad> quads;
+    std::vector<std::pair<bool, int>> calls;  // opaque, quads
+  } cases[] = {
+      {"opaque, then glass, then opaque again", {{0, {}}, {0, {}}, {1, {}}, {0, {}}}, {{true, 2}, {false, 2}}},
+      {"an opaque picture tinted translucent", {{0, kHalf}, {0, {}}}, {{false, 2}}},
+      {"an opaque picture tinted another colour", {{0, {1, 0.5f, 0.5f, 1}}, {0, {}}}, {{false, 2}}},
+      {"glass first", {{1, {}}, {0, {}}}, {{false, 2}}},
+      {"all opaque", {{0, {}}, {0, {}}}, {{true, 2}}},
+  };
+  for (const Case& c : cases) {
+    DrawList l = List();
+    for (size_t i = 0; i < c.quads.size(); ++i)
+      l.sprites.push_back(Sprite(c.quads[i].id, {}, 0, int(i), 0, {1, 1}, c.quads[i].tint));
+    QuadBatch b;
+    FrameBuilder builder;
+    builder.Build(l, atlas, font, kView, b);
+    ASSERT_EQ(b.calls().size(), c.calls.size()) << c.what;
+    for (size_t i = 0; i < c.calls.size(); ++i) {
+      EXPECT_EQ(b.calls()[i].opaque, c.calls[i].first) << c.what << ", call " << i;
+      EXPECT_EQ(b.calls()[i].quadCount, c.calls[i].second) << c.what << ", call " << i;
+    }
+    // Switched off, the same quads are all blended.
+    builder.shortcuts = false;
+    builder.Build(l, atlas, font, kView, b);
+    for (const DrawCall& d : b.calls()) EXPECT_FALSE(d.opaque) << c.what;
+  }
+}
+
+// A sprite covers only the part of its picture that is not wholly
+// transparent, with the texels of that part where they were.
+TEST(FrameBuilder, ASpriteCoversOnlyThePixelsOfItsPictureThatShow) {
+  // 8 x 4 px, 1 px a unit (60 px here): visible columns 2..4, rows 1..2.
+  SpriteImage img = Solid("dot", 8, 4, Rgba(0, 0, 0, 0), 1);
+  for (int y = 1; y <= 2; ++y)
+    for (int x = 2; x <= 4; ++x) img.rgba[size_t(y * 8 + x)] = Rgba(200, 100, 50, x == 2 ? 80 : 255);
+  std::vector<const SpriteImage*> ptrs{&img};
+  Atlas atlas = BuildAtlas(ptrs, 64, 2);
+  const AtlasRegion& full = atlas.regions[0];
+  PixelFont font;
+  DrawList l = List();
+  l.sprites.push_back(Sprite(0, {0, 0}));
+  QuadBatch b;
+  FrameBuilder builder;
+  builder.Build(l, atlas, font, kView, b);
+  ASSERT_EQ(b.quadCount(), 1);
+  // The whole picture would reach from x 270-240 to 270+240 and y 480-120 to 480+120.
+  EXPECT_FLOAT_EQ(Corner(b, 0, 0).x, 270 - 240 + 2 * 60);
+  EXPECT_FLOAT_EQ(Corner(b, 0, 2).x, 270 - 240 + 5 * 60);
+  EXPECT_FLOAT_EQ(Corner(b, 0, 2).y, 480 + 120 - 1 * 60);  // top: below the first row
+  EXPECT_FLOAT_EQ(Corner(b, 0, 0).y, 480 + 120 - 3 * 60);
+  const float du = (full.u1 - full.u0) / 8, dv = (full.v1 - full.v0) / 4;
+  EXPECT_FLOAT_EQ(b.vertices()[0].u, full.u0 + 2 * du);
+  EXPECT_FLOAT_EQ(b.vertices()[2].u, full.u0 + 5 * du);
+  EXPECT_FLOAT_EQ(b.vertices()[2].v, full.v0 + 1 * dv);
+  EXPECT_FLOAT_EQ(b.vertices()[0].v, full.v0 + 3 * dv);
+  // Switched off, the whole picture.
+  builder.shortcuts = false;
+  builder.Build(l, atlas, font, kView, b);
+  EXPECT_FLOAT_EQ(Corner(b, 0, 0).x, 270 - 240);
+  EXPECT_FLOAT_EQ(Corner(b, 0, 2).y, 480 + 120);
+}
+
+// Quads wholly outside the view are left out; one that reaches in is kept.
+TEST(FrameBuilder, LeavesOutQuadsWhollyOutsideTheView) {
+  Scene s;  // the ship is 16 x 32 px: 1 x 2 units, 60 x 120 px here
+  struct Case {
+    Vec2 pos;
+    bool drawn;
+  } cases[] = {
+      {{0, 0}, true},       {{-5.0f, 0}, false},  {{5.0f, 0}, false},  {{0, 9.1f}, false},
+      {{0, -9.1f}, false},  {{-4.9f, 0}, true},   {{0, 8.9f}, true},   {{4.45f, -7.9f}, true},
+  };
+  for (const Case& c : cases) {
+    DrawList l = List();
+    l.sprites.push_back(Sprite(0, c.pos));
+    QuadBatch b;
+    FrameBuilder().Build(l, s.atlas, s.font, kView, b);
+    EXPECT_EQ(b.quadCount(), c.drawn ? 1 : 0) << c.pos.x << ", " << c.pos.y;
   }
 }
 
@@ -194,8 +293,8 @@ TEST(FrameBuilder, FillCutsImagesFromTheLeftAndPlainRectanglesUseWhite) {
 TEST(FrameBuilder, CanvasFollowsTheLetterboxedView) {
   Scene s;
   DrawList l = List();
-  l.ui.push_back(Image(kNoSprite, {-270, -480}, {0.5f, 0.5f}));  // bottom-left corner of the canvas
-  l.ui.push_back(Image(kNoSprite, {270, 480}, {0.5f, 0.5f}));    // top right
+  l.ui.push_back(Image(kNoSprite, {-268, -478}, {4, 4}));  // in the bottom-left corner of the canvas
+  l.ui.push_back(Image(kNoSprite, {268, 478}, {4, 4}));    // in the top right
   QuadBatch b;
   FrameBuilder().Build(l, s.atlas, s.font, {175, 0, 450, 800}, b);
   ASSERT_EQ(b.quadCount(), 2);

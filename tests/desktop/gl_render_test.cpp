@@ -119,8 +119,17 @@ TEST_P(GlRender, LetterboxedSceneWithSpritesTintAndTextInOneCall) {
   EXPECT_RGB_NEAR(At(99, 150), (Rgb{10, 142, 45}), 3);
   // The glyph, yellow, at canvas y -300 (62.5 px below the centre).
   EXPECT_RGB_NEAR(At(99, 162), (Rgb{255, 255, 0}), 0);
+  // The opaque backdrop and dot first, without blending; then the rest.
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 2);
+  EXPECT_EQ(renderer_->lastFrame().opaqueQuads, 2);
+  EXPECT_EQ(renderer_->lastFrame().quads, 4);
+  // All blended, it is one call, and the same picture.
+  std::vector<uint8_t> twoCalls = pixels_;
+  renderer_->SetShortcuts(false);
+  Draw(l);
   EXPECT_EQ(renderer_->lastFrame().drawCalls, 1);
   EXPECT_EQ(renderer_->lastFrame().quads, 4);
+  EXPECT_TRUE(pixels_ == twoCalls);
 }
 
 TEST_P(GlRender, AQuarterTurnPutsThePicturesTopOnTheLeft) {

@@ -1,7 +1,8 @@
 // The play screen as a phone of 360 x 640 pixels shows it, drawn by the real
 // renderer in a GL window (run under Xvfb): the backdrop under a camera shake,
-// the HUD over a bright flash, and the results panel. Set STARVEIL_SHOT_DIR to
-// keep the pictures (hud_flash.png, results.png).
+// the HUD over a bright flash, the results panel, and the backdrop drawn
+// without blending. Set STARVEIL_SHOT_DIR to keep the pictures (hud_flash.png,
+// results.png, busy_opaque.png, busy_blended.png).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -23,6 +24,7 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "pools/object_manager.h"
 #include "render/framebuffer_read.h"
 #include "render/sprite_renderer.h"
 #include "scenes/boot.h"
@@ -141,6 +143,38 @@ TEST_F(PlayScreenRender, ACameraShakeNeverShowsTheBlackBehindTheBackdrop) {
     }
     cam->localPosition = rest;
   }
+}
+
+// The backdrop's pictures are opaque, so the renderer draws them first with
+// blending off: under a busy field, the planet and the HUD the screen is the
+// same, pixel for pixel, as with everything blended.
+TEST_F(PlayScreenRender, TheBackdropDrawnWithoutBlendingLooksTheSame) {
+  Run(3.5f);
+  ObjectManager* pools = FindObject("ObjectManager")->GetComponent<ObjectManager>();
+  ASSERT_TRUE(pools);
+  int placed = 0;
+  for (const char* kind : {"Enemy0", "Enemy2", "Enemy12", "ItemCoin", "ItemPower", "EnemyBulletA", "PlayerBulletA",
+                           "BossBulletB"})
+    for (int i = 0; i < 6; ++i)
+      if (GameObject* o = pools->MakeObj(kind)) {
+        o->SetPosition({-2.5f + (placed % 6), 4.5f - 1.2f * (placed / 6 % 8), 0});
+        o->SetAngle(placed * 37.0f);
+        ++placed;
+      }
+  ASSERT_GT(placed, 40);
+  Draw();
+  Keep("busy_opaque.png");
+  EXPECT_GE(renderer_->lastFrame().opaqueQuads, 2) << "the backdrop pictures in view";
+  EXPECT_LT(renderer_->lastFrame().opaqueQuads, renderer_->lastFrame().quads);
+  const std::vector<uint8_t> opaque = pixels_;
+  renderer_->SetShortcuts(false);
+  Draw();
+  Keep("busy_blended.png");
+  EXPECT_EQ(renderer_->lastFrame().opaqueQuads, 0);
+  ASSERT_EQ(opaque.size(), pixels_.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < opaque.size(); ++i) differ += opaque[i] != pixels_[i];
+  EXPECT_EQ(differ, 0u) << "bytes that differ";
 }
 
 TEST_F(PlayScreenRender, TheHudReadsOverABrightFlash) {

@@ -8,8 +8,10 @@
 
 #include "platform/data.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/sprite.h"
 #include "platform/sprite_file.h"
 #include "platform/world.h"
 #include "platform/probe.h"
@@ -93,6 +95,60 @@ TEST_F(DataTest, TemplatesSharingABaseMayHoldCopiesOfEachOther) {
   EXPECT_EQ(c->children()[1]->name, "Escort");
   EXPECT_TRUE(c->children()[1]->CompareTag("Enemy"));
   EXPECT_TRUE(Log::Buffer().empty()) << Log::Buffer()[0];
+}
+
+// Copies after the first take the engine's parts as the first read them:
+// every copy has the same parts, and a picture's name still finds its picture
+// after the pictures were loaded again in another order.
+TEST_F(DataTest, EveryCopyHasThePartsItsDescriptionGives) {
+  auto picture = [](const char* name) {
+    SpriteImage img;
+    img.name = name;
+    img.width = img.height = 1;
+    img.rgba = {0xffffffffu};
+    return img;
+  };
+  Sprites::Clear();
+  Sprites::Add(picture("bang_0"));
+  Sprites::Add(picture("bang_1"));
+  Templates::Add("Bang", json::parse(R"({"name": "Bang", "tag": "Enemy", "pos": [1, 2, 3], "angle": 30,
+      "scale": [2, 3, 1], "body": {"mass": 2, "velocity": [0, -1]}, "collider": {"circle": 0.4, "offset": [0.1, 0]},
+      "sprite": {"name": "bang_1", "layer": 6, "order": 2, "color": [1, 0.5, 0.5, 0.8]},
+      "frames": {"names": ["bang_0", "bang_1"], "fps": 20, "loop": true},
+      "children": [{"name": "Smoke", "active": false, "sprite": "bang_0", "components": {"Boss": {"speed": 3}}}]})"));
+  auto check = [](GameObject* o, const char* when) {
+    ASSERT_NE(o, nullptr) << when;
+    EXPECT_EQ(o->name, "Bang") << when;
+    EXPECT_TRUE(o->CompareTag("Enemy")) << when;
+    EXPECT_FLOAT_EQ(o->localAngle, 30) << when;
+    EXPECT_EQ(o->localScale, Vec3(2, 3, 1)) << when;
+    ASSERT_TRUE(o->body() && o->collider() && o->sprite() && o->spriteAnimation()) << when;
+    EXPECT_FLOAT_EQ(o->body()->mass, 2) << when;
+    EXPECT_EQ(o->body()->velocity, Vec2(0, -1)) << when;
+    EXPECT_EQ(o->collider()->shape, Collider::Shape::Circle) << when;
+    EXPECT_FLOAT_EQ(o->collider()->radius, 0.4f) << when;
+    EXPECT_EQ(o->collider()->offset, Vec2(0.1f, 0)) << when;
+    EXPECT_EQ(o->sprite()->sprite, Sprites::Find("bang_1")) << when;
+    EXPECT_EQ(o->sprite()->layer, 6) << when;
+    EXPECT_EQ(o->sprite()->order, 2) << when;
+    EXPECT_FLOAT_EQ(o->sprite()->color.a, 0.8f) << when;
+    EXPECT_EQ(o->spriteAnimation()->frames, (std::vector<SpriteId>{Sprites::Find("bang_0"), Sprites::Find("bang_1")}))
+        << when;
+    EXPECT_TRUE(o->spriteAnimation()->loop) << when;
+    ASSERT_EQ(o->children().size(), 1u) << when;
+    GameObject* smoke = o->children()[0].get();
+    EXPECT_FALSE(smoke->activeSelf()) << when;
+    EXPECT_EQ(smoke->sprite()->sprite, Sprites::Find("bang_0")) << when;
+    EXPECT_EQ(o->components().size(), 4u) << when << ": body, collider, picture, frames";
+  };
+  for (const char* when : {"first copy", "second copy", "third copy"})
+    check(Instantiate(Templates::Find("Bang"), {1, 2, 3}), when);
+  Sprites::Clear();  // loaded again, the other way round: other ids
+  Sprites::Add(picture("bang_1"));
+  Sprites::Add(picture("bang_0"));
+  check(Instantiate(Templates::Find("Bang"), {1, 2, 3}), "copy after the pictures were loaded again");
+  Sprites::Clear();  // the game's pictures back, as other tests in this process have them
+  Sprites::LoadFolder(std::string(STARVEIL_SOURCE_RESOURCES) + "/sprites");
 }
 
 TEST_F(DataTest, UnknownNamesAreLoggedOnce) {
@@ -192,7 +248,30 @@ TEST_F(DataTest, TemplatesThatBuildOnThemselvesAreLoggedNotFollowedForever) {
     ASSERT_NE(o, nullptr) << c.what;
     EXPECT_EQ(o->name, c.build) << c.what;
     EXPECT_TRUE(Log::Contains("based on itself")) << c.what;
+    // Told by the first copy only.
+    Log::ClearBuffer();
+    ASSERT_NE(Instantiate(Templates::Find(c.build), {0, 0, 0}), nullptr) << c.what;
+    EXPECT_FALSE(Log::Contains("based on itself")) << c.what;
   }
+}
+
+// A template based on another is made effective once for all its copies, yet
+// a copy always follows both as they are when it is made.
+TEST_F(DataTest, CopiesFollowTheirBaseAsItIsWhenTheyAreMade) {
+  Templates::Add("Base", json{{"name", "Base"}, {"tag", "Enemy"}, {"components", {{"Boss", {{"speed", 1}}}}}});
+  Templates::Add("Fast", json{{"template", "Base"}, {"name", "Fast"}, {"components", {{"Boss", {{"speed", 4}}}}}});
+  GameObject* first = Instantiate(Templates::Find("Fast"), {0, 0, 0});
+  GameObject* second = Instantiate(Templates::Find("Fast"), {0, 0, 0});
+  EXPECT_TRUE(first->CompareTag("Enemy") && second->CompareTag("Enemy"));
+  Templates::Add("Base", json{{"name", "Base"}, {"tag", "Item"}, {"components", {{"Boss", {{"speed", 1}}}}}});
+  GameObject* third = Instantiate(Templates::Find("Fast"), {0, 0, 0});
+  EXPECT_TRUE(third->CompareTag("Item"));
+  EXPECT_FLOAT_EQ(third->GetComponent<Boss>()->speed, 4);
+  Templates::Add("Fast", json{{"template", "Base"}, {"name", "Faster"}, {"components", {{"Boss", {{"speed", 6}}}}}});
+  GameObject* fourth = Instantiate(Templates::Find("Fast"), {0, 0, 0});
+  EXPECT_EQ(fourth->name, "Faster");
+  EXPECT_FLOAT_EQ(fourth->GetComponent<Boss>()->speed, 6);
+  EXPECT_TRUE(first->CompareTag("Enemy")) << "copies made before keep what they were made of";
 }
 
 }  // namespace

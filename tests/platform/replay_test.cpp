@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ using namespace sv;
 namespace svtest {
 namespace {
 
-using K = InputEvent::Kind;
+using K = FedInput::Kind;
 
 ReplayHeader Header() {
   ReplayHeader h;
@@ -33,7 +34,7 @@ ReplayHeader Header() {
 
 struct Played {
   float dt;
-  std::vector<InputEvent> events;
+  std::vector<FedInput> events;
   std::optional<uint64_t> check;
 };
 
@@ -45,6 +46,10 @@ std::vector<Played> SomeGame(long frames) {
   for (int i = 1; i < 40; ++i) g[i].events = {{K::TouchMove, 0, {-0.25f + 0.0123f * i, 0.5f - 1e-7f * i}}};
   g[40].events = {{K::TouchUp, 0, {0.2297f, 0.4999961f}}, {K::Back, 0, {}}};
   g[41].events = {{K::TouchDown, 0, {9999.5f, -1}}, {K::TouchCancel, 0, {}}};
+  g[42].events = {{K::ControlDown, 0, {}, Control::Bomb}, {K::Stick, 0, {0.6f, -0.8f}}};
+  g[43].events = {{K::ControlUp, 0, {}, Control::Bomb}, {K::ControlDown, 0, {}, Control::Pause},
+                  {K::Stick, 0, {-1e-7f, 0.25f}}};
+  g[44].events = {{K::ControlUp, 0, {}, Control::Pause}, {K::Stick, 0, {}}};
   g[100].dt = 0.0172f;
   g[101].dt = 0.0172f;
   g[102].dt = 1.0f / 3.0f;
@@ -131,18 +136,18 @@ TEST(ReplayFile, AFileCutShortAnywhereOrWithAnyByteChangedIsRefused) {
 TEST(ReplayFile, EachBrokenRuleIsRefusedWithTheFileTheLineAndWhy) {
   const std::string good = Write(Header(), SomeGame(200), 42);
   // The good file with line `n` (from 1) replaced.
-  auto withLine = [&](int n, const std::string& line) {
-    std::string t = good;
+  auto lineOf = [](std::string t, int n, const std::string& line) {
     size_t at = 0;
     for (int i = 1; i < n; ++i) at = t.find('\n', at) + 1;
     return t.replace(at, t.find('\n', at) - at, line);
   };
+  auto withLine = [&](int n, const std::string& line) { return lineOf(good, n, line); };
   struct Case { std::string text, says; };
   const Case cases[] = {
       {"", "x.replay: line 1: not a Starveil replay"},
       {"{\"version\": 1, \"int\": {}}\n", "line 1: not a Starveil replay"},
       {"\x89PNG\r\n\x1a\n", "line 1: not a Starveil replay"},
-      {withLine(1, "starveil-replay 2"), "line 1: a replay of format 2, made by a later version of the game"},
+      {withLine(1, "starveil-replay 3"), "line 1: a replay of format 3, made by a later version of the game"},
       {withLine(1, "starveil-replay 99999999999999999999"), "line 1: the replay's format version is not"},
       {withLine(1, "starveil-replay 0"), "line 1: the replay's format version is not"},
       {withLine(2, "game 0.1.0 extra"), "line 2: where the header's \"game\" line should be"},
@@ -162,7 +167,15 @@ TEST(ReplayFile, EachBrokenRuleIsRefusedWithTheFileTheLineAndWhy) {
       {withLine(9, "0 d0:10001,0"), "line 9: a touch's place is not two numbers"},
       {withLine(9, "0 d0:0x1p3,0"), "line 9: a touch's place is not two numbers"},
       {withLine(9, "0 c0:0,0"), "line 9: a cancelled touch has no place"},
-      {withLine(9, "0 k3+"), "line 9: \"k3+\" is no kind of input this game knows"},
+      {withLine(9, "0 q3+"), "line 9: \"q3+\" is no kind of input this game knows"},
+      {withLine(9, "0 k+jump"), "line 9: \"jump\" is no control of this game's"},
+      {withLine(9, "0 k+"), "line 9: \"\" is no control of this game's"},
+      {withLine(9, "0 kbomb"), "line 9: a key that is neither pressed (k+) nor let go (k-)"},
+      {withLine(9, "0 s0.8,0.8"), "line 9: the stick is not two numbers from -1 to 1"},
+      {withLine(9, "0 s1.5,0"), "line 9: the stick is not two numbers from -1 to 1"},
+      {withLine(9, "0 s0.5"), "line 9: the stick is not two numbers from -1 to 1"},
+      // Keys came with format 2: a file of format 1 has none.
+      {lineOf(withLine(1, "starveil-replay 1"), 9, "0 k+bomb"), "line 9: \"k+bomb\" is no kind of input"},
       {withLine(9, "0"), "line 9: a frame's line with nothing in it"},
       {withLine(9, "0  b"), "line 9: not a frame's line"},
       {withLine(9, "x b"), "line 9: a frame's line must begin with the count"},
@@ -183,6 +196,32 @@ TEST(ReplayFile, EachBrokenRuleIsRefusedWithTheFileTheLineAndWhy) {
     EXPECT_NE(why.find(c.says), std::string::npos) << "said: " << why << "\nwanted: " << c.says;
     EXPECT_EQ(why.rfind("x.replay: ", 0), 0u) << why;
     EXPECT_EQ(why.find('\n'), std::string::npos) << "one line: " << why;
+  }
+}
+
+// A replay of format 1 (before keys and pads) is read as it always was.
+TEST(ReplayFile, AFileOfTheFirstFormatIsStillRead) {
+  using K = FedInput::Kind;
+  std::vector<Played> game(130, Played{1.0f / 60.0f, {}, {}});
+  game[3].events = {{K::TouchDown, 0, {0.5f, -0.5f}}};
+  game[70].events = {{K::TouchUp, 0, {0.25f, -0.5f}}, {K::Back, 0, {}}};
+  std::string text = Write(Header(), game, 9);
+  text.replace(0, text.find('\n'), "starveil-replay 1");
+  // Its checksum made again, as that version wrote it.
+  const size_t sum = text.size() - 17;
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (size_t i = 0; i < sum; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ULL;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  text.replace(sum, 16, hex);
+  std::string why;
+  auto r = ReplayReader::FromText(text, "old.replay", why);
+  ASSERT_TRUE(r) << why;
+  EXPECT_EQ(r->header().format, 1);
+  ReplayFrame f;
+  for (const Played& p : game) {
+    ASSERT_TRUE(r->Next(f));
+    EXPECT_EQ(f.events, p.events);
   }
 }
 

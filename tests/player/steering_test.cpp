@@ -73,7 +73,7 @@ TEST_F(Steering, ADragPastTheEdgeStopsThereAndTheWayBackStartsAtOnce) {
 // The game reads touches in the view's own units: the same drag, fed so,
 // moves the ship to the same bits in a tall, a wide and a tiny window.
 TEST_F(Steering, TheSameDragInViewUnitsStepsTheSameInAnyWindow) {
-  using K = sv::InputEvent::Kind;
+  using K = sv::FedInput::Kind;
   std::vector<sv::Vec3> ends;
   for (auto [w, h] : {std::pair{540, 960}, std::pair{1913, 700}, std::pair{64, 301}}) {
     Boot();

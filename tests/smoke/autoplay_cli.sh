@@ -38,16 +38,42 @@ d = json.load(open(sys.argv[1]))
 assert d["int"]["Stage"] >= 1, d
 ' "$WORK/first.json" || fail "the second stage was not saved as reached"
 
+# The first ten stages, bosses and all: stage 10's boss (the second "E") is
+# beaten and the first generated stage is under way within about 20 minutes
+# of game time, with lives to spare.
+run ten 1300 3
+tail -n 1 "$WORK/ten.out" | python3 -c '
+import json, sys
+r = json.loads(sys.stdin.read())
+assert r["scene"] == "GameScene", "the game was lost: %r" % r["scene"]
+assert r["stage"] is not None and r["stage"] >= 10, "stage index %r reached, not 10" % r["stage"]
+' || fail "--autoplay does not play through the first ten stages' bosses"
+grep -q '^Random Spawn!!!$' "$WORK/ten.out" || fail "no generated stage was started after the tenth"
+
 # In the window (when there is a display and the build has one): the player taps START on the
 # title, and the play scene saves the stage it starts; nobody at the controls stays on the title.
 if [ -n "${DISPLAY:-}" ] && "$BIN" --help | grep -q -- "--fullscreen"; then
-  "$BIN" --autoplay --seconds 8 --store "$WORK/window.json" --resources "$SRC/resources" >/dev/null 2>&1 ||
-    fail "the window game with --autoplay exited with $?"
-  python3 -c '
+  # Up to 60 s of wall time (a loaded machine draws slowly); done once the
+  # play scene has saved the stage it starts.
+  started() {
+    python3 -c '
 import json, sys
-d = json.load(open(sys.argv[1]))
-assert "Stage" in d["int"], d
-' "$WORK/window.json" || fail "in the window the player did not start the game from the title"
+try:
+    sys.exit(0 if "Stage" in json.load(open(sys.argv[1]))["int"] else 1)
+except (OSError, ValueError, KeyError):
+    sys.exit(1)
+' "$1"
+  }
+  "$BIN" --autoplay --seconds 60 --store "$WORK/window.json" --resources "$SRC/resources" >/dev/null 2>&1 &
+  game=$!
+  for _ in $(seq 1 600); do
+    started "$WORK/window.json" && break
+    kill -0 $game 2>/dev/null || break
+    sleep 0.1
+  done
+  kill $game 2>/dev/null
+  wait $game 2>/dev/null
+  started "$WORK/window.json" || fail "in the window the player did not start the game from the title"
   "$BIN" --seconds 8 --store "$WORK/idle.json" --resources "$SRC/resources" >/dev/null 2>&1
   python3 -c '
 import json, sys

@@ -35,8 +35,8 @@ FLARE = {"YellowLaser": [1, 0.92, 0.55, 1], "PurpleLaser": [0.85, 0.62, 1, 1]}  
 START = 0.25  # the beam leaves just below its muzzle
 
 
-def beam(name, spec):
-    x, y, reach, sweep, mount = spec
+def beam(name, setup):
+    x, y, reach, sweep, mount = setup
     length = reach - START
     mid = -(START + length / 2)
     picture = PICTURE[name]

@@ -13,7 +13,7 @@ struct DesktopOptions {
   std::string screenshot;  // non-empty: PNG of the last frame, written just before quitting
   // Called before every engine frame with the last frame's time. When set
   // (the automatic player), it alone works touch 0: the window's own pointer
-  // is not passed on, so two hands never drag one ship.
+  // is not passed on, nor its keys and pads, so two hands never steer one ship.
   std::function<void(float)> beforeFrame;
   // A replay: the time of its next frame (negative once all are played), and
   // a call that feeds that frame's input and gives its time. Frames then run

@@ -2,8 +2,25 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>) && __has_include(<AL/efx.h>)
 #include <AL/alext.h>
 #include <AL/efx.h>
+#define SV_AL_EXTENSION_HEADERS 1
+#else
+// The browser's OpenAL (Emscripten's, on Web Audio) has neither header. It has
+// no loopback device (OpenLoopback finds no ALC_SOFT_loopback and stays
+// silent) and no effect sends to turn off; it does pause. The names, as the
+// extensions' specifications give them:
+typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
+typedef ALCdevice* (*LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar*);
+typedef void (*LPALCDEVICEPAUSESOFT)(ALCdevice*);
+typedef void (*LPALCDEVICERESUMESOFT)(ALCdevice*);
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_STEREO_SOFT 0x1501
+#define ALC_SHORT_SOFT 0x1402
+#define ALC_MAX_AUXILIARY_SENDS 0x20003
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +56,11 @@ struct Track {
 bool IsMusic(const std::string& clipName) { return clipName.rfind("bgm", 0) == 0; }
 
 // No effect sends: the game uses none, and each costs memory in every AL voice.
+#ifdef SV_AL_EXTENSION_HEADERS
 constexpr ALCint kOutputAttrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#else
+constexpr ALCint kOutputAttrs[] = {0};  // the browser's OpenAL refuses the attribute: it has no sends
+#endif
 }  // namespace
 
 struct OpenAlDevice::State {

@@ -7,21 +7,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "backends/common/game_frame.h"
 #include "backends/desktop/audio_log_quiet.h"
 #include "backends/desktop/desktop.h"
 #include "backends/desktop/event_translator.h"
 #include "backends/desktop/frame_log.h"
 #include "backends/desktop/frame_pacer.h"
+#include "backends/desktop/game_pads.h"
 #include "backends/desktop/gl_window.h"
 #include "backends/desktop/openal_device.h"
 #include "backends/desktop/pad_rumble.h"
 #include "backends/desktop/screenshot.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -149,46 +151,56 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   bootGame();
   renderer.LoadSprites();
 
-  desktop::PadRumble rumble;
+  desktop::GamePads pads;
+  desktop::PadRumble rumble(pads);
   desktop::EventTranslator events;
   desktop::FrameLog frameLog;
   std::vector<desktop::DesktopAction> actions;
+  std::vector<InputEvent> input;
+  const DrawFn drawFrame = [&](const DrawList& list) { renderer.Draw(list, dw, dh); }, noDraw;
   const double start = Seconds();
   double last = start;
   float lastFrame = 0;  // the time the last engine frame took
   long frames = 0;
-  double owed = 0;      // a replay: the time its frames are behind the clock
+  double owed = 0;  // a replay: the time its frames are behind the clock
   const bool replay = static_cast<bool>(opt.replayFrame);
+  const std::function<void()> beforeEngine = [&] {
+    if (opt.beforeFrame) opt.beforeFrame(lastFrame);
+  };
   bool quit = false, ok = true;
   bool redraw = false;  // paused, the window asked for its picture again
   for (;;) {
     actions.clear();
+    input.clear();
     SDL_Event e;
     // Paused, the loop sleeps on the event queue instead of spinning; it
     // wakes once a second to see whether its time is up.
     if (events.paused() && SDL_WaitEventTimeout(&e, 1000)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     while (SDL_PollEvent(&e)) {
-      rumble.OnEvent(e);
+      pads.OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
-      const bool pointer = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
-                           a.kind == A::PointerCancel;
-      if (pointer && (opt.beforeFrame || replay)) continue;
-      if (a.kind == A::Back && replay) {  // the game gets no back key of ours: it ends the replay
+      // With an automatic player or a replay in charge, the player's own
+      // pointer, keys and pads do not play; the back key and the window's
+      // keys still work (in a replay the back key is ours: it ends it).
+      const bool playing = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
+                           a.kind == A::PointerCancel || a.kind == A::ControlDown || a.kind == A::ControlUp ||
+                           a.kind == A::Stick;
+      if (playing && (opt.beforeFrame || replay)) continue;
+      if (a.kind == A::Back && replay) {
         quit = true;
         continue;
       }
+      if (std::optional<InputEvent> forGame = desktop::ForGame(a)) {
+        input.push_back(*forGame);
+        continue;
+      }
       switch (a.kind) {
-        case A::PointerDown: Input::PointerDown(a.px); break;
-        case A::PointerMove: Input::PointerMove(a.px); break;
-        case A::PointerUp: Input::PointerUp(a.px); break;
-        case A::PointerCancel: Input::PointerCancel(); break;
-        case A::Back: Input::BackKey(); break;
         case A::ToggleFullscreen: ToggleFullscreen(win->window); break;
         case A::Pause: Audio::device().SetPaused(true); break;
         case A::Resume:
@@ -198,41 +210,47 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
           break;
         case A::Redraw: redraw = true; break;
         case A::Quit: quit = true; break;
+        default: break;
       }
     }
 
     win->DrawableSize(dw, dh);
-    Screen::SetSize(dw, dh);
     const double now = Seconds();
     quit = quit || (opt.seconds > 0 && now - start >= opt.seconds) || Application::quitRequested();
     const bool paused = events.paused();
-    if (!paused && !quit && replay) {
-      owed = std::min(owed + (now - last) * (FastForwardHeld() ? kFastForward : 1), 1.0);
-      for (int ran = 0; ran < kMostReplayFramesPerDraw && !quit; ++ran) {
+    const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    // Paused, nothing moves: the picture is drawn again only when the window
+    // lost it (uncovered, resized), never just because time passed.
+    const bool draw = visible && (!paused || redraw);
+    const bool run = !paused && !quit;
+    if (replay) {
+      // As many of the replay's frames as its own frame times fit in the time
+      // since the last draw (eight times that while fast-forwarding), then one draw.
+      Screen::SetSize(dw, dh);
+      if (run) owed = std::min(owed + (now - last) * (FastForwardHeld() ? kFastForward : 1), 1.0);
+      for (int ran = 0; run && ran < kMostReplayFramesPerDraw && !quit; ++ran) {
         float next = opt.replayPeek();
         if (next < 0 || next > owed) break;
         float dt = 0;
         opt.replayFrame(dt);
         owed -= dt;
-        Engine::Frame(dt);
+        GameFrame({.dt = dt}, noDraw);
         ++frames;
         if (opt.afterFrame && !opt.afterFrame(frames)) quit = true;
       }
       if (opt.replayPeek() < 0) quit = true;  // all played
-    } else if (!paused && !quit) {
-      if (opt.beforeFrame) opt.beforeFrame(lastFrame);
-      lastFrame = std::min(static_cast<float>(now - last), Time::kMaxFrame);
-      Engine::Frame(lastFrame);
-      ++frames;
-      if (opt.afterFrame && !opt.afterFrame(frames)) quit = true;
+      if (draw || quit) drawFrame(CollectDrawList());
+    } else {
+      const float dt = std::min(static_cast<float>(now - last), Time::kMaxFrame);
+      GameFrame({.input = input, .dt = dt, .run = run, .screenW = dw, .screenH = dh, .beforeEngine = &beforeEngine},
+                draw || quit ? drawFrame : noDraw);
+      if (run) {
+        lastFrame = dt;
+        ++frames;
+        if (opt.afterFrame && !opt.afterFrame(frames)) quit = true;
+      }
     }
     last = now;
-
-    const bool visible = !(SDL_GetWindowFlags(win->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
-    // Paused, nothing moves: the picture is drawn again only when the window
-    // lost it (uncovered, resized), never just because time passed.
-    const bool draw = visible && (!paused || redraw);
-    if (draw || quit) renderer.Draw(CollectDrawList(), dw, dh);
     if (quit) {
       if (!opt.screenshot.empty()) ok = SaveScreenshot(win->gl, opt.screenshot, dw, dh);
       break;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "backends/common/game_frame.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -18,11 +19,13 @@ int RunHeadless(const HeadlessOptions& opt, const std::function<void()>& bootGam
   long total = opt.frameTime && opt.seconds <= 0 ? LONG_MAX : static_cast<long>(opt.seconds * 60.0 + 0.5);
   double seconds = 0;
   bool steady = true;  // every frame 1/60 s: the report counts them so
+  const std::function<void()> beforeEngine = [&] {
+    if (opt.beforeFrame) opt.beforeFrame(frames == 0 ? 0.f : kFrame);
+  };
   while (frames < total && !Application::quitRequested()) {
     float dt = kFrame;
     if (opt.frameTime && !opt.frameTime(dt)) break;
-    if (opt.beforeFrame) opt.beforeFrame(frames == 0 ? 0.f : kFrame);
-    Engine::Frame(dt);
+    GameFrame({.dt = dt, .beforeEngine = &beforeEngine}, nullptr);
     ++frames;
     seconds += dt;
     steady = steady && dt == kFrame;

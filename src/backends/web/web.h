@@ -1,0 +1,41 @@
+// The browser backend: the game compiled to WebAssembly, drawn with WebGL
+// into the page's canvas, touch (or a mouse drag) as touch 0, Esc and the
+// browser's back as the back key, sound through OpenAL on Web Audio, progress
+// in local storage. One frame per animation frame of the browser.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/store.h"
+
+namespace sv {
+
+struct WebOptions {
+  // Called before every engine frame with the last frame's time. When set
+  // (the automatic player), it alone works the game: the page's pointer and
+  // keys are not passed on (the back key still is).
+  std::function<void(float)> beforeFrame;
+  // Set: gives each frame's time instead of the clock (and may feed the
+  // frame's input), one frame per animation frame; false once there are no
+  // more, which stops the game.
+  std::function<bool(float& dt)> frameTime;
+  // Above 0: the game stops once this much game time has run.
+  double seconds = 0;
+  // Set: once the game stops, its line (given the frames and seconds run)
+  // is printed on the console and kept as Module.svReport.
+  std::function<std::string(long frames, double seconds)> report;
+};
+
+// The query of the page's address ("?autoplay&seed=7", or ""): the browser game's command line.
+std::string PageQuery();
+
+// Sets up the canvas, sound and page, calls bootGame() once they exist, then
+// hands the frames to the browser and returns (the game goes on after main).
+// Returns 1 after one message when the browser has no WebGL.
+int RunWeb(const WebOptions& options, const std::function<void()>& bootGame);
+
+// The saved data in this browser's local storage.
+std::unique_ptr<StoreMedium> MakeBrowserStore();
+
+}  // namespace sv
