@@ -45,15 +45,16 @@ struct Start {
   std::unique_ptr<ReplayRecorder> recorder;  // every game but a replay
 };
 
+void LoadAdsConfig(const CommandLine& o) {
+  sv::Ads::SetConfig(sv::Ads::LoadConfig(sv::Resources::root() + "/ads.json", o.adConfig,
+                                         [](const char* name) { return std::getenv(name); }));
+}
+
+#ifndef STARVEIL_HAVE_WEB  // the browser's game has no files to record into or play from yet
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec1, ec2;
   auto ca = std::filesystem::weakly_canonical(a, ec1), cb = std::filesystem::weakly_canonical(b, ec2);
   return !ec1 && !ec2 && ca == cb;
-}
-
-void LoadAdsConfig(const CommandLine& o) {
-  sv::Ads::SetConfig(sv::Ads::LoadConfig(sv::Resources::root() + "/ads.json", o.adConfig,
-                                         [](const char* name) { return std::getenv(name); }));
 }
 
 // Before any window opens: the replay is read, or the saved data, and what
@@ -123,6 +124,7 @@ bool Prepare(const CommandLine& o, Start& s, std::string& message) {
   }
   return true;
 }
+#endif
 
 // Loads the scene data and boots the first scene; shared by every backend.
 void Boot(Start& s) {
@@ -136,6 +138,7 @@ void Boot(Start& s) {
   if (s.recorder) s.recorder->Start();
 }
 
+#ifndef STARVEIL_HAVE_WEB
 // A replay's end: whether it played as recorded, said on standard error when not.
 int FinishReplay(ReplayPlayer& replay) {
   if (replay.Finish(sv::Application::quitRequested())) {
@@ -146,6 +149,7 @@ int FinishReplay(ReplayPlayer& replay) {
   std::fprintf(stderr, "starveil: %s\n", replay.message().c_str());
   return 1;
 }
+#endif
 
 }  // namespace
 
