@@ -9,6 +9,7 @@
 
 #include "autoplay/autoplayer.h"
 #include "backends/headless/headless.h"
+#include "backends/headless/memory_use.h"
 #include "platform/ads.h"
 #include "platform/ads_config.h"
 #include "platform/ads_simulated.h"
@@ -274,13 +275,25 @@ int main(int argc, char** argv) {
     h.seconds = o.seconds;  // all of it, unless cut short
     h.frameTime = [&](float& dt) { return start.replay->BeforeFrame(dt); };
   }
+  int stageSeen = 0;
   h.afterFrame = [&](long frames) {
     if (o.storeChurn) {
       sv::Store::SetInt("StoreChurn", static_cast<int>(frames));
       sv::Store::Flush();
     }
     hashes.AfterFrame(frames);
-    return !start.replay || start.replay->AfterFrame();
+    if (!(!start.replay || start.replay->AfterFrame())) return false;
+    if (o.untilStage > 0) {
+      // Each stage's start, once, with what the process holds then (soak runs).
+      int stage = PlayedStage();
+      if (stage > stageSeen) {
+        stageSeen = stage;
+        std::printf("stage %d begins at frame %ld, resident memory %ld kB\n", stage, frames, sv::ResidentKb());
+        std::fflush(stdout);
+        if (stage >= o.untilStage) return false;
+      }
+    }
+    return true;
   };
   h.finish = [&] {
     if (start.recorder) start.recorder->Finish();

@@ -29,6 +29,8 @@ const char* const kUsage =
     "                         its own speed (hold Tab or F to run eight times as fast, Esc stops)\n"
     "  --hash-every N         print the game's state hash every N frames\n"
     "  --store-churn          for tests: save over and over, as fast as the disk takes it\n"
+    "  --until-stage N        headless: stop once stage N begins (1 is the first); tells each\n"
+    "                         stage's start with the frame and the memory in use, for soak runs\n"
     "  --help, --version\n";
 
 namespace {
@@ -36,6 +38,7 @@ namespace {
 constexpr double kMaxSeconds = 1e7;  // about four months of play
 constexpr int kMinPixels = 64, kMaxPixels = 16384;
 constexpr uint64_t kMaxHashEvery = 1000000000;
+constexpr uint64_t kMaxStage = 1000000;
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -101,7 +104,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
       o.storeChurn = true;
     } else if (a == "--seconds" || a == "--seed" || a == "--store" || a == "--resources" || a == "--width" ||
                a == "--height" || a == "--screenshot" || a == "--ads" || a == "--ad-config" || a == "--scene" ||
-               a == "--record" || a == "--replay" || a == "--hash-every") {
+               a == "--record" || a == "--replay" || a == "--hash-every" || a == "--until-stage") {
       auto v = value();
       if (!v) return bad(std::string(a) + " needs a value");
       if (a == "--seed" || a == "--store" || a == "--ads" || a == "--ad-config" || a == "--scene" || a == "--record")
@@ -121,6 +124,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
         if (!s || *s < 1 || *s > kMaxHashEvery)
           return bad("--hash-every must be a whole number of frames from 1 to 1000000000, not " + Quoted(*v));
         o.hashEvery = static_cast<long>(*s);
+      } else if (a == "--until-stage") {
+        auto s = WholeNumber(*v);
+        if (!s || *s < 1 || *s > kMaxStage)
+          return bad("--until-stage must be a whole number of a stage from 1 to 1000000, not " + Quoted(*v));
+        o.untilStage = static_cast<int>(*s);
       } else if (a == "--width" || a == "--height") {
         auto s = WholeNumber(*v);
         if (!s || *s < static_cast<uint64_t>(kMinPixels) || *s > static_cast<uint64_t>(kMaxPixels))

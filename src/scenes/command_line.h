@@ -25,6 +25,7 @@ struct CommandLine {
   std::string replay;             // play this replay instead of the player
   long hashEvery = 0;             // print the state hash every this many frames (0: never)
   bool storeChurn = false;        // tests: save over and over, as fast as the disk takes it
+  int untilStage = 0;             // headless: stop once this stage begins (0: never)
 };
 
 enum class CommandLineResult { Run, Help, Version, Bad };

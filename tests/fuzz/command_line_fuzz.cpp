@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Expect(o.seconds >= 0 && o.seconds <= 1e7, "seconds in range");
   Expect(o.width >= 64 && o.width <= 16384 && o.height >= 64 && o.height <= 16384, "a window size in range");
   Expect(o.hashEvery >= 0 && o.hashEvery <= 1000000000, "--hash-every in range");
+  Expect(o.untilStage >= 0 && o.untilStage <= 1000000, "--until-stage in range");
   Expect(o.ads == "simulated" || o.ads == "none", "a known advert service");
   Expect(o.scene == "Title" || o.scene == "GameScene" || o.scene == "EndScene", "a known scene");
   Expect(o.replay.empty() || (!o.seed && o.store.empty() && !o.autoplay && o.record.empty()),
