@@ -6,6 +6,7 @@ FUZZB   ?= build-fuzz
 WEBB    ?= build-web
 WEB_PORT ?= 8080
 FUZZ_SECONDS ?= 300
+SOAK_STAGES ?= 200
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO    := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -21,7 +22,7 @@ FUZZ_DEPS  = clang libclang-rt-dev llvm
 WEB_DEPS      = cmake make python3 emscripten node-acorn nlohmann-json3-dev libstb-dev
 WEB_TEST_DEPS = chromium chromium-driver
 
-.PHONY: all run test bench fuzz deps test-deps bench-deps fuzz-deps build build-game build-asan build-fuzz clean \
+.PHONY: all run test bench fuzz replays soak deps test-deps bench-deps fuzz-deps build build-game build-asan build-fuzz clean \
         web serve test-web web-deps web-test-deps web-size
 
 all: build
@@ -116,6 +117,18 @@ test: test-deps build build-asan build-fuzz web web-test-deps
 # Each fuzz target for FUZZ_SECONDS (default 300); findings land in $(FUZZB)/fuzz-findings/.
 fuzz: build-fuzz
 	bash tests/fuzz/run.sh $(FUZZB) $(FUZZ_SECONDS)
+
+# The automatic player through SOAK_STAGES stages (default 200) headless, in the
+# sanitizer build (no report allowed) and the release build (its memory as the
+# last stage begins within 10 % of stage 10's) side by side. Not part of
+# `make test`: it takes the better part of an hour.
+soak: build build-asan
+	bash tests/soak/soak.sh $(BUILD)/starveil $(ASAN)/starveil . $(SOAK_STAGES)
+
+# Records the committed replays (tests/replays/) again, after the game's rules
+# changed on purpose; what changed in each shows in the diff.
+replays: build-game
+	bash tests/replays/record.sh $(BUILD)/starveil .
 
 bench: bench-deps web web-test-deps
 	cmake -S . -B $(BENCHB) -DCMAKE_BUILD_TYPE=Release -DSTARVEIL_BENCH=ON -DSTARVEIL_TESTS=OFF

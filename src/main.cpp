@@ -2,12 +2,14 @@
 // headless for tests, soak runs and benchmarks.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "autoplay/autoplayer.h"
 #include "backends/headless/headless.h"
+#include "backends/headless/memory_use.h"
 #include "platform/ads.h"
 #include "platform/ads_config.h"
 #include "platform/ads_simulated.h"
@@ -15,10 +17,13 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/scene.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "scenes/boot.h"
 #include "scenes/command_line.h"
+#include "scenes/replay_player.h"
+#include "scenes/replay_recorder.h"
 #include "scenes/report.h"
 #include "scenes/resource_check.h"
 
@@ -32,19 +37,120 @@
 
 namespace {
 
-// Loads the scene data and boots the first scene; shared by every backend.
-void Boot(const CommandLine& o, std::unique_ptr<sv::StoreMedium> store) {
-  if (o.seed) sv::Random::Seed(*o.seed);
-  sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
-  sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
-  sv::Store::SetMedium(std::move(store));
+// What a run starts from: the command line's, or a replay's.
+struct Start {
+  uint64_t seed = 0;
+  std::string scene;
+  std::string ads;
+  std::unique_ptr<ReplayPlayer> replay;      // --replay
+  std::unique_ptr<ReplayRecorder> recorder;  // every game but a replay
+};
+
+void LoadAdsConfig(const CommandLine& o) {
   sv::Ads::SetConfig(sv::Ads::LoadConfig(sv::Resources::root() + "/ads.json", o.adConfig,
                                          [](const char* name) { return std::getenv(name); }));
-  sv::Ads::SetProvider(o.ads == "none" ? sv::Ads::MakeNeverFillProvider()
+}
+
+#ifndef STARVEIL_HAVE_WEB  // the browser's game has no files to record into or play from yet
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec1, ec2;
+  auto ca = std::filesystem::weakly_canonical(a, ec1), cb = std::filesystem::weakly_canonical(b, ec2);
+  return !ec1 && !ec2 && ca == cb;
+}
+
+// Before any window opens: the replay is read, or the saved data, and what
+// this run is recorded into is made. A message and false when it cannot be.
+bool Prepare(const CommandLine& o, Start& s, std::string& message) {
+  if (!o.replay.empty()) {
+    std::string why;
+    auto reader = sv::ReplayReader::Open(o.replay, why);
+    if (!reader) {
+      message = "--replay: " + why;
+      return false;
+    }
+    const sv::ReplayHeader& h = reader->header();
+    if (h.scene != "Title" && h.scene != "GameScene" && h.scene != "EndScene") {
+      message = "--replay: " + o.replay + ": starts in a scene this game does not have (\"" + h.scene + "\")";
+      return false;
+    }
+    if (h.game != STARVEIL_VERSION)
+      sv::Log::Line("Replay " + o.replay + " was recorded by version " + h.game + " of the game, this is " +
+                    STARVEIL_VERSION + ": its checkpoints tell whether it still plays the same");
+    s.seed = h.seed;
+    s.scene = h.scene;
+    s.ads = h.ads;
+    sv::Ads::Config c = sv::Ads::config();
+    c.simulated = h.simulated;
+    sv::Ads::SetConfig(c);
+    sv::Store::SetMedium(sv::MakeMemoryStore(h.store));  // never the player's file
+    s.replay = std::make_unique<ReplayPlayer>(std::move(reader), o.replay);
+    return true;
+  }
+  s.seed = o.seed ? *o.seed : sv::Random::EntropySeed();
+  s.scene = o.scene;
+  s.ads = o.ads;
+  LoadAdsConfig(o);
+  const std::string storePath = o.store.empty() ? sv::DefaultStorePath() : o.store;
+  sv::Store::SetMedium(sv::MakeFileStore(storePath));
+
+  sv::ReplayHeader h;
+  h.game = STARVEIL_VERSION;
+  h.seed = s.seed;
+  h.scene = s.scene;
+  h.frameTime = 1.0f / 60.0f;
+  h.ads = s.ads;
+  h.simulated = sv::Ads::config().simulated;
+  h.store = sv::Store::data();
+  s.recorder = std::make_unique<ReplayRecorder>(h);
+  if (!o.record.empty()) {
+    std::string why;
+    if (!storePath.empty() && SameFile(o.record, storePath)) {
+      message = "--record: " + o.record + " is the saved data's file; a replay never goes over it";
+      return false;
+    }
+    if (!s.recorder->AddFile(o.record, why)) {
+      message = "--record: cannot write " + o.record + " (" + why + ")";
+      return false;
+    }
+  }
+  // The last game is always kept beside the saved data.
+  {
+    std::string last = (std::filesystem::path(storePath).parent_path() / "last.replay").string();
+    std::string why;
+    if (SameFile(last, storePath) || (!o.record.empty() && SameFile(last, o.record))) {
+      // Nothing more to keep: it is the saved data, or --record's file.
+    } else if (!s.recorder->AddFile(last, why)) {
+      sv::Log::Line("Could not keep the replay " + last + " (" + why + "); playing on without it");
+    }
+  }
+  return true;
+}
+#endif
+
+// Loads the scene data and boots the first scene; shared by every backend.
+void Boot(Start& s) {
+  sv::Random::Seed(s.seed);
+  sv::Sprites::LoadFolder(sv::Resources::root() + "/sprites");
+  sv::Templates::LoadFolder(sv::Resources::root() + "/templates");
+  sv::Ads::SetProvider(s.ads == "none" ? sv::Ads::MakeNeverFillProvider()
                                        : sv::Ads::MakeSimulatedProvider(sv::Ads::config().simulated));
   RegisterGame();
-  BootGame(o.scene);
+  BootGame(s.scene);
+  if (s.recorder) s.recorder->Start();
 }
+
+#ifndef STARVEIL_HAVE_WEB
+// A replay's end: whether it played as recorded, said on standard error when not.
+int FinishReplay(ReplayPlayer& replay) {
+  if (replay.Finish(sv::Application::quitRequested())) {
+    sv::Log::Line(replay.message());
+    return 0;
+  }
+  std::fflush(stdout);
+  std::fprintf(stderr, "starveil: %s\n", replay.message().c_str());
+  return 1;
+}
+#endif
 
 }  // namespace
 
@@ -69,7 +175,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "starveil: %s\n", missing.c_str());
     return 2;
   }
-  auto fileStore = [&] { return sv::MakeFileStore(o.store.empty() ? sv::DefaultStorePath() : o.store); };
+
+#ifdef STARVEIL_HAVE_DESKTOP
+  const bool windowed = !o.headless;
+#else
+  const bool windowed = false;
+#endif
+  // The log goes where this run shows it from its first line on (the saved
+  // data and the advert settings are read before any backend starts): a
+  // headless run's standard output; a window's terminal only with --verbose.
+  if (!windowed) sv::Log::SetSink(sv::Log::Sink::Stdout);
+  else if (!o.verbose) sv::Log::SetSink(sv::Log::Sink::None);
+
+  Start start;
+  if (std::string message; !Prepare(o, start, message)) {
+    std::fprintf(stderr, "starveil: %s\n", message.c_str());
+    return 2;
+  }
+  HashPrinter hashes(o.hashEvery);
 #endif
 
   // The automatic player works touch 0 through the input layer, as a backend does.
@@ -104,9 +227,16 @@ int main(int argc, char** argv) {
     };
     w.report = [](long f, double s) { return GameReportJson(f, s); };
   }
+  // The page's game: its saved data in the browser, nothing recorded yet.
+  Start start;
+  start.seed = o.seed ? *o.seed : sv::Random::EntropySeed();
+  start.scene = o.scene;
+  start.ads = o.ads;
   return sv::RunWeb(w, [&] {
     if (!pageNote.empty()) sv::Log::Line(pageNote);
-    Boot(o, sv::MakeBrowserStore());
+    sv::Store::SetMedium(sv::MakeBrowserStore());
+    LoadAdsConfig(o);
+    Boot(start);
   });
 #else
 #ifdef STARVEIL_HAVE_DESKTOP
@@ -118,9 +248,18 @@ int main(int argc, char** argv) {
     d.fullscreen = o.fullscreen;
     d.seconds = o.seconds;
     d.screenshot = o.screenshot;
-    // A player's terminal gets only what stops the game; --verbose shows the log.
-    if (!o.verbose) sv::Log::SetSink(sv::Log::Sink::None);
-    return sv::RunDesktop(d, [&] { Boot(o, fileStore()); });
+    if (start.replay) {
+      d.replayPeek = [&] { return start.replay->PeekTime(); };
+      d.replayFrame = [&](float& dt) { return start.replay->BeforeFrame(dt); };
+    }
+    d.afterFrame = [&](long frames) {
+      hashes.AfterFrame(frames);
+      return !start.replay || start.replay->AfterFrame();
+    };
+    int status = sv::RunDesktop(d, [&] { Boot(start); });
+    if (start.recorder) start.recorder->Finish();
+    if (start.replay && status == 0) status = FinishReplay(*start.replay);
+    return status;
   }
 #else
   if (!o.headless) {
@@ -132,6 +271,34 @@ int main(int argc, char** argv) {
   h.seconds = o.seconds > 0 ? o.seconds : 60;
   h.report = o.report;
   h.beforeFrame = beforeFrame;
-  return sv::RunHeadless(h, [&] { Boot(o, fileStore()); }, [](long f, double s) { return GameReportJson(f, s); });
+  if (start.replay) {
+    h.seconds = o.seconds;  // all of it, unless cut short
+    h.frameTime = [&](float& dt) { return start.replay->BeforeFrame(dt); };
+  }
+  int stageSeen = 0;
+  h.afterFrame = [&](long frames) {
+    if (o.storeChurn) {
+      sv::Store::SetInt("StoreChurn", static_cast<int>(frames));
+      sv::Store::Flush();
+    }
+    hashes.AfterFrame(frames);
+    if (!(!start.replay || start.replay->AfterFrame())) return false;
+    if (o.untilStage > 0) {
+      // Each stage's start, once, with what the process holds then (soak runs).
+      int stage = PlayedStage();
+      if (stage > stageSeen) {
+        stageSeen = stage;
+        std::printf("stage %d begins at frame %ld, resident memory %ld kB\n", stage, frames, sv::ResidentKb());
+        std::fflush(stdout);
+        if (stage >= o.untilStage) return false;
+      }
+    }
+    return true;
+  };
+  h.finish = [&] {
+    if (start.recorder) start.recorder->Finish();
+    return start.replay ? FinishReplay(*start.replay) : 0;
+  };
+  return sv::RunHeadless(h, [&] { Boot(start); }, [](long f, double s) { return GameReportJson(f, s); });
 #endif
 }

@@ -47,7 +47,7 @@ void FireShotVolley(ObjectManager* pools, sv::Vec3 at, sv::Vec2 target, const Vo
 
 float ArcLean(int volley, int volleys) {
   if (volleys == 0) return 0;  // 0 x 5pi / 0 would be no direction at all
-  return std::sin(static_cast<float>(volley) * kFivePi / static_cast<float>(volleys));
+  return sv::Sin(static_cast<float>(volley) * kFivePi / static_cast<float>(volleys));
 }
 
 void FireArcVolley(ObjectManager* pools, sv::Vec3 at, int volley, int volleys, const VolleyRules& r) {
@@ -66,7 +66,7 @@ void FireAroundVolley(ObjectManager* pools, sv::Vec3 at, int volley, const Volle
     if (!b) continue;
     b->ResetRotation();
     float a = static_cast<float>(i) * kTwoPi / static_cast<float>(n);
-    Push(b, sv::Vec2{std::cos(a), std::sin(a)} * r.ringImpulse);
+    Push(b, sv::Vec2{sv::Cos(a), sv::Sin(a)} * r.ringImpulse);
     b->Rotate(360.f * static_cast<float>(i) / static_cast<float>(n));
   }
 }

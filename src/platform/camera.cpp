@@ -27,16 +27,27 @@ Rect viewRect() {
   float vh = w / kAspect;
   return {0, (h - vh) * 0.5f, w, vh};
 }
+Vec2 ToView(Vec2 px) {
+  Rect r = viewRect();
+  return {(px.x - r.x) / r.w * 2 - 1, (px.y - r.y) / r.h * 2 - 1};
+}
+Vec2 FromView(Vec2 view) {
+  Rect r = viewRect();
+  return {r.x + (view.x + 1) * 0.5f * r.w, r.y + (view.y + 1) * 0.5f * r.h};
+}
 }  // namespace Screen
 
 Camera* Camera::main() { return W().mainCamera.get(); }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  Screen::Rect r = Screen::viewRect();
-  float nx = (screen.x - r.x) / r.w * 2 - 1;
-  float ny = (screen.y - r.y) / r.h * 2 - 1;
+  Vec2 n = Screen::ToView(screen.xy());
   Vec3 cam = gameObject().position();
-  return {cam.x + nx * orthographicSize * Screen::kAspect, cam.y + ny * orthographicSize, cam.z + screen.z};
+  return {cam.x + n.x * orthographicSize * Screen::kAspect, cam.y + n.y * orthographicSize, cam.z + screen.z};
+}
+
+Vec3 Camera::ViewToWorldPoint(Vec2 view) const {
+  Vec3 cam = gameObject().position();
+  return {cam.x + view.x * orthographicSize * Screen::kAspect, cam.y + view.y * orthographicSize, 0};
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {

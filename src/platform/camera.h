@@ -11,6 +11,8 @@ class Camera : public Component {
   // Screen pixels (origin bottom left; z = distance in front of the camera)
   // to world units.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  // A place in the view (Touch::view units) on the plane z = 0.
+  Vec3 ViewToWorldPoint(Vec2 view) const;
   Vec2 WorldToScreenPoint(Vec3 world) const;
 };
 
@@ -21,6 +23,9 @@ void SetSize(int w, int h);
 // The 9:16 view inside the window (letterboxed), in pixels, origin bottom left.
 struct Rect { float x, y, w, h; };
 Rect viewRect();
+// Pixels to the view's own units (-1..1 across and up it, see Touch::view) and back.
+Vec2 ToView(Vec2 px);
+Vec2 FromView(Vec2 view);
 constexpr float kAspect = 9.0f / 16.0f;
 }  // namespace Screen
 

@@ -21,6 +21,8 @@ void Boot(const std::string& firstScene) {
 void Frame(float unscaledDt) {
   auto& w = W();
   if (unscaledDt < 0) unscaledDt = 0;
+  // Before anything moves: what the tap sees of the world is the last frame's end.
+  InputTapFrame(unscaledDt);
   w.unscaledDt = unscaledDt;
   float clamped = std::min(unscaledDt, Time::kMaxFrame);
   w.dt = clamped * w.timeScale;
@@ -76,6 +78,22 @@ std::vector<GameObject*> AllObjects() {
 }
 
 bool sceneRunning() { return W().running; }
+
+Clock clock() {
+  const auto& w = W();
+  return {w.time, w.accumulator, w.timeScale, w.frame};
+}
+
+std::vector<DueItem> Schedule() {
+  auto queue = W().due;  // a copy: the queue hands out its items only by taking them
+  std::vector<DueItem> out;
+  out.reserve(queue.size());
+  for (; !queue.empty(); queue.pop()) {
+    const Due& d = queue.top();
+    out.push_back({d.at, static_cast<int>(d.kind), Follow(d.obj)});
+  }
+  return out;
+}
 
 }  // namespace Engine
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/camera.h"
 #include "platform/focus_internal.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -17,18 +18,19 @@ namespace sv {
 namespace {
 struct Event {
   enum Kind { Down, Move, Up, Cancel } kind;
-  Vec2 pos;
+  Vec2 pos;  // view units
 };
 
 struct InputState {
   std::deque<Event> queue;
   bool touching = false;
   bool endedLastFrame = false;  // touch 0 reported Ended/Canceled: gone next frame
-  Touch touch;
+  Touch touch;  // its position in view units
   int count = 0;
   bool backQueued = false, backThisFrame = false;
   Vec2 downPos;
   bool tapEnded = false;  // a touch ended this frame (UI taps)
+  std::vector<FedInput> fed;  // since the last frame began, for the frame tap
 };
 
 InputState& I() {
@@ -49,6 +51,11 @@ Modal& M() {
 }
 
 bool TouchHidden() { return M().on || M().hideTouch; }
+
+Input::FrameTap& Tap() {
+  static Input::FrameTap* t = new Input::FrameTap();
+  return *t;
+}
 
 // Keys and pads outlive a scene change: a key held through it is still held.
 struct Keys {
@@ -109,6 +116,12 @@ void InputReset() {
   auto& s = I();
   s = InputState();
   M().hideTouch = false;  // that touch is gone; the modal layer itself stays
+}
+
+void InputTapFrame(float unscaledDt) {
+  auto& s = I();
+  if (Tap()) Tap()(unscaledDt, s.fed);
+  s.fed.clear();
 }
 
 namespace {
@@ -183,39 +196,84 @@ void InputBeginFrame() {
 
 namespace Input {
 int touchCount() { return TouchHidden() ? 0 : I().count; }
-Touch GetTouch(int index) { return index == 0 && !TouchHidden() ? I().touch : Touch{}; }
+Touch GetTouch(int index) {
+  if (index != 0 || TouchHidden()) return Touch{};
+  Touch t = I().touch;
+  t.view = t.position;  // kept in view units
+  t.position = Screen::FromView(t.view);
+  return t;
+}
 bool GetButtonDown(const char* name) {
   return std::strcmp(name, "Cancel") == 0 && I().backThisFrame && !M().on;
 }
-void PointerDown(Vec2 px) { I().queue.push_back({Event::Down, px}); }
-void PointerMove(Vec2 px) { I().queue.push_back({Event::Move, px}); }
-void PointerUp(Vec2 px) { I().queue.push_back({Event::Up, px}); }
-void PointerCancel() { I().queue.push_back({Event::Cancel, {}}); }
-void BackKey() { I().backQueued = true; }
+void PointerDown(Vec2 px) { Feed({FedInput::Kind::TouchDown, 0, Screen::ToView(px)}); }
+void PointerMove(Vec2 px) { Feed({FedInput::Kind::TouchMove, 0, Screen::ToView(px)}); }
+void PointerUp(Vec2 px) { Feed({FedInput::Kind::TouchUp, 0, Screen::ToView(px)}); }
+void PointerCancel() { Feed({FedInput::Kind::TouchCancel, 0, {}}); }
+void BackKey() { Feed({FedInput::Kind::Back, 0, {}}); }
+
+void Feed(const FedInput& e) {
+  using Kind = FedInput::Kind;
+  auto& s = I();
+  if (e.kind == Kind::Back) {
+    s.backQueued = true;
+    s.fed.push_back({Kind::Back, 0, {}});
+    return;
+  }
+  if (e.kind == Kind::ControlDown || e.kind == Kind::ControlUp) {
+    auto i = static_cast<size_t>(e.control);
+    if (i >= kControlCount) return;
+    if (e.kind == Kind::ControlDown) {
+      K().held[i] = true;
+      K().pressedSince[i] = true;
+    } else {
+      K().held[i] = false;
+    }
+    s.fed.push_back({e.kind, 0, {}, e.control});
+    return;
+  }
+  if (e.kind == Kind::Stick) {
+    // Whatever a backend sends, the stick stays inside the unit circle.
+    Vec2 axis = e.view;
+    if (!std::isfinite(axis.x) || !std::isfinite(axis.y)) axis = {};
+    float len = axis.Length();
+    if (len > 1) axis = axis * (1 / len);
+    // No rounding may leave it longer than 1: what is kept here, fed again
+    // (by a replay), is kept as it is.
+    while (axis.Length() > 1) axis = axis * 0.99999994f;
+    if (axis == K().stick) return;
+    K().stick = axis;
+    s.fed.push_back({Kind::Stick, 0, axis});
+    return;
+  }
+  if (e.touch != 0) return;
+  FedInput kept{e.kind, 0, e.view};
+  if (e.kind == Kind::TouchCancel) {
+    kept.view = {};
+  } else if (!std::isfinite(e.view.x) || !std::isfinite(e.view.y)) {
+    return;
+  }
+  Event::Kind k = e.kind == Kind::TouchDown   ? Event::Down
+                  : e.kind == Kind::TouchMove ? Event::Move
+                  : e.kind == Kind::TouchUp   ? Event::Up
+                                              : Event::Cancel;
+  s.queue.push_back({k, kept.view});
+  s.fed.push_back(kept);
+}
+
+void SetFrameTap(FrameTap tap) { Tap() = std::move(tap); }
 
 Vec2 MoveAxis() { return K().menuHolds || M().on ? Vec2{} : K().axis; }
 bool usingKeys() { return K().usingKeys; }
-void ControlDown(Control c) {
-  auto i = static_cast<size_t>(c);
-  if (i >= kControlCount) return;
-  K().held[i] = true;
-  K().pressedSince[i] = true;
-}
-void ControlUp(Control c) {
-  if (auto i = static_cast<size_t>(c); i < kControlCount) K().held[i] = false;
-}
+void ControlDown(Control c) { Feed({FedInput::Kind::ControlDown, 0, {}, c}); }
+void ControlUp(Control c) { Feed({FedInput::Kind::ControlUp, 0, {}, c}); }
 Vec2 StickAfterDeadZone(Vec2 raw) {
   const float r = raw.Length();
   if (!(r > kStickDeadZone)) return {};
   const float t = std::min((r - kStickDeadZone) / (kStickFull - kStickDeadZone), 1.f);
   return raw * (t / r);
 }
-void SetStick(Vec2 axis) {
-  // Whatever a backend sends, the stick stays inside the unit circle.
-  if (!std::isfinite(axis.x) || !std::isfinite(axis.y)) axis = {};
-  float len = axis.Length();
-  K().stick = len > 1 ? axis * (1 / len) : axis;
-}
+void SetStick(Vec2 axis) { Feed({FedInput::Kind::Stick, 0, axis}); }
 
 void SetModalLayer(int layer) {
   auto& m = M();
@@ -260,7 +318,7 @@ void Press(GameObject& control) {
 void InputHandleUI() {
   auto& s = I();
   if (s.tapEnded) {
-    Vec2 down = UI::ScreenToCanvas(s.downPos), up = UI::ScreenToCanvas(s.touch.position);
+    Vec2 down = UI::ViewToCanvas(s.downPos), up = UI::ViewToCanvas(s.touch.position);
     GameObject* best = nullptr;
     int bestLayer = -1 << 30;
     for (GameObject* o : Engine::AllObjects()) {

@@ -2,6 +2,10 @@
 // frame. Everything a backend feeds between frames is taken in once, at the
 // start of the next frame, so the same input always makes the same game.
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "platform/math.h"
 
 namespace sv {
@@ -18,6 +22,22 @@ constexpr int kControlCount = 7;
 struct Touch {
   TouchPhase phase = TouchPhase::Began;
   Vec2 position;  // screen pixels, origin at the bottom left, y up
+  // The same place in the play field's 9:16 view: -1..1 from its left to its
+  // right edge and from its bottom to its top, whatever the window's size.
+  // The game reads this one, so a recorded game plays the same in any window.
+  Vec2 view;
+};
+
+// What a backend (or a replay) hands the input layer between frames. Touch
+// positions are in view units (Touch::view). A replay is a list of these by
+// frame, so a new kind of input is a new kind here.
+struct FedInput {
+  enum class Kind : uint8_t { TouchDown, TouchMove, TouchUp, TouchCancel, Back, ControlDown, ControlUp, Stick };
+  Kind kind = Kind::TouchDown;
+  int touch = 0;  // which finger: only touch 0 is taken
+  Vec2 view;      // touches but a cancel; the stick: its axis (-1..1 each way, y up)
+  Control control = Control::Left;  // ControlDown, ControlUp
+  bool operator==(const FedInput&) const = default;
 };
 
 namespace Input {
@@ -25,12 +45,24 @@ int touchCount();
 Touch GetTouch(int index);
 bool GetButtonDown(const char* name);  // "Cancel": the back key this frame
 
-// Fed by the backends (or tests) between frames, in screen pixels.
+// Fed by the backends (or tests) between frames, in screen pixels at the
+// screen's size now.
 void PointerDown(Vec2 px);
 void PointerMove(Vec2 px);
 void PointerUp(Vec2 px);
 void PointerCancel();
 void BackKey();
+// The same by event (a replay feeds these), for keys and pads too. A touch
+// other than touch 0, a position that is not a finite number and a control
+// that is none of ours are dropped; a stick is kept inside the unit circle,
+// and one that did not move is not fed again.
+void Feed(const FedInput& e);
+
+// Sees, as each engine frame begins, the frame's time as the backend gave it
+// and every event fed since the last frame began (the recorder of a replay).
+// Null: nobody looks.
+using FrameTap = std::function<void(float unscaledDt, const std::vector<FedInput>& fed)>;
+void SetFrameTap(FrameTap tap);
 
 // Steering by keys and pads this frame: x right, y up, never longer than 1
 // (a diagonal is no faster than straight). Zero while a menu takes the

@@ -41,6 +41,21 @@ struct Color {
 
 constexpr float kDegToRad = 0.017453292f;
 
+// Trigonometry of our own (trig.cpp). C libraries round sin, cos and atan2
+// differently (glibc, musl, the browser's), and one ulp apart is another game
+// a few seconds later: game logic and the engine use these, which give the
+// same bits on every build. Square roots may come from std::sqrt, which IEEE
+// rounds correctly everywhere. Not for drawing or sound, which may use the C
+// library's.
+float Sin(float radians);
+float Cos(float radians);
+// Exact at whole multiples of 90 degrees: SinDeg(180) is 0, not 8.7e-8.
+float SinDeg(float degrees);
+float CosDeg(float degrees);
+// The angle of (x, y) in radians, -pi..pi, with the C library's signs and
+// special cases (atan2(0, -1) is pi, atan2(-0, -1) is -pi).
+float Atan2(float y, float x);
+
 // `v` truncated toward zero into [lo, hi]; NaN gives lo. The clamp comes
 // before the conversion, in floating point, so no value makes it overflow.
 inline int TruncClamped(double v, int lo, int hi) {
@@ -50,7 +65,7 @@ inline int TruncClamped(double v, int lo, int hi) {
 }
 
 inline Vec2 RotateDeg(Vec2 v, float deg) {
-  float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
+  float c = CosDeg(deg), s = SinDeg(deg);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

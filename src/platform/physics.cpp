@@ -126,8 +126,7 @@ void AddShape(PhysicsState& ps, GameObject* o, const Collider* c) {
       if (kept.size() <= s.ref.index) kept.resize(s.ref.index + 1);
       Axes& k = kept[s.ref.index];
       if (k.gen != s.ref.gen || k.angle != ang) {
-        float rad = ang * kDegToRad;
-        k = {s.ref.gen, ang, {std::cos(rad), std::sin(rad)}};
+        k = {s.ref.gen, ang, {CosDeg(ang), SinDeg(ang)}};
       }
       s.u = k.u;
     }

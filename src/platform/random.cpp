@@ -32,12 +32,13 @@ void Seed(uint64_t seed) {
   for (auto& v : s) v = SplitMix(x);
 }
 
-void SeedFromEntropy() {
+uint64_t EntropySeed() {
   std::random_device rd;
-  uint64_t e = (uint64_t{rd()} << 32) ^ rd() ^
-               static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  Seed(e);
+  return (uint64_t{rd()} << 32) ^ rd() ^
+         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
+
+void SeedFromEntropy() { Seed(EntropySeed()); }
 
 std::array<uint64_t, 4> State() { return {s[0], s[1], s[2], s[3]}; }
 

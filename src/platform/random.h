@@ -8,6 +8,8 @@
 namespace sv::Random {
 void Seed(uint64_t seed);
 void SeedFromEntropy();
+// A seed drawn from entropy, for a run that must know its seed (a replay's).
+uint64_t EntropySeed();
 int Range(int minInclusive, int maxExclusive);   // empty range yields min
 float Range(float minInclusive, float maxInclusive);
 Vec3 InsideUnitSphere();

@@ -97,8 +97,9 @@ SpriteFileResult ParseSpriteFile(std::string_view text, std::string_view fileNam
     // A picture whose palette is unknown has been told already.
     if (!unknown.empty() && !paletteUnknown) {
       std::string list;
-      for (char c : unknown) list += std::string(list.empty() ? "" : ", ") + "'" + c + "'";
-      err(blockLine, "picture \"" + cur.name + "\" uses unknown colour" + (unknown.size() > 1 ? "s " : " ") + list);
+      for (char c : unknown.substr(0, 16)) list += std::string(list.empty() ? "'" : ", '") + c + "'";
+      if (unknown.size() > 16) list += " and " + std::to_string(unknown.size() - 16) + " more";
+      err(blockLine, "picture \"" + cur.name + "\" uses unknown " + (unknown.size() > 1 ? "colours " : "colour ") + list);
     }
     out.images.push_back(std::move(cur));
   };
@@ -134,24 +135,33 @@ SpriteFileResult ParseSpriteFile(std::string_view text, std::string_view fileNam
         rows.clear();
         colours.clear();
         paletteUnknown = false;
-        std::string opt;
+        // Whatever is wrong with the line is told in one line.
+        std::string opt, problems;
+        auto problem = [&](const std::string& what) {
+          if (problems.size() < 120) problems += (problems.empty() ? "" : "; ") + what;
+        };
         while (words >> opt) {
           if (opt.rfind("ppu=", 0) == 0) {
-            float p = std::strtof(opt.c_str() + 4, nullptr);
-            if (p > 0) cur.ppu = p; else err(lineNo, "bad ppu");
+            // A plain number of pixels per world unit, from 1/64 to 65536:
+            // anything else would give a picture no size, or no end of one.
+            char* end = nullptr;
+            float p = std::strtof(opt.c_str() + 4, &end);
+            bool plain = opt.size() > 4 && end == opt.c_str() + opt.size() && std::isdigit(static_cast<unsigned char>(opt[4]));
+            if (plain && p >= 1.0f / 64 && p <= 65536) cur.ppu = p; else problem("bad ppu " + opt.substr(4, 24));
           } else if (opt.rfind("palette=", 0) == 0) {
             auto it = palettes.find(opt.substr(8));
             if (it == palettes.end()) {
               // Told at its first use: every picture of a lost palette names it.
-              if (unknownPalettes.insert(opt.substr(8)).second) err(lineNo, "unknown palette " + opt.substr(8));
+              if (unknownPalettes.insert(opt.substr(8)).second) problem("unknown palette " + opt.substr(8, 24));
               paletteUnknown = true;
             } else {
               colours = it->second;
             }
           } else {
-            err(lineNo, "unknown option " + opt);
+            problem("unknown option " + opt.substr(0, 24));
           }
         }
+        if (!problems.empty()) err(lineNo, problems);
       } else {
         err(lineNo, "expected \"palette NAME\" or \"sprite NAME\"");
       }

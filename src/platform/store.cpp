@@ -171,7 +171,8 @@ bool ParseStoreText(std::string_view text, StoreData& out, std::string* why) {
   return true;
 }
 
-std::string StoreText(const StoreData& d) {
+namespace {
+Json StoreJson(const StoreData& d) {
   Json j = Json::object();
   j["version"] = d.version;
   j["int"] = Json::object();
@@ -184,8 +185,16 @@ std::string StoreText(const StoreData& d) {
       for (auto& [k, v] : later.items())
         if (k != "version" && k != "int" && k != "float") j[k] = v;
   }
-  // A key the game made of bytes that are not UTF-8 is written with U+FFFD.
-  return j.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+  return j;
+}
+}  // namespace
+
+// A key the game made of bytes that are not UTF-8 is written with U+FFFD.
+std::string StoreText(const StoreData& d) {
+  return StoreJson(d).dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+std::string StoreTextOneLine(const StoreData& d) {
+  return StoreJson(d).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 namespace {

@@ -42,6 +42,8 @@ const StoreData& data();
 // wrong in why; StoreText is what a flush writes.
 bool ParseStoreText(std::string_view text, StoreData& d, std::string* why = nullptr);
 std::string StoreText(const StoreData& d);
+// The same on one line, with no line break at the end (a replay's header).
+std::string StoreTextOneLine(const StoreData& d);
 
 // Memory only (tests, headless without --store).
 std::unique_ptr<StoreMedium> MakeMemoryStore(StoreData initial = {});

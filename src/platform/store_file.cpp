@@ -13,7 +13,8 @@
 // - A save writes a new file beside the target, syncs it, renames it over the
 //   target and syncs the folder: a crash or a power cut leaves the old file or
 //   the new one, never half of one. A failing save is logged once until one
-//   succeeds again.
+//   succeeds again. The temporary file ("NAME.tmp.PID.N") a killed game left
+//   is never read, and it is removed at the next start.
 // The only thing ever replaced is a regular file that was read, or kept aside.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/store.h"
 
@@ -137,6 +139,7 @@ class FileStore : public StoreMedium {
     std::string why;
     if (!FollowLinks(path_, target_, why)) return Unusable(why);
     if (target_ != path_) target_ = Plain(target_);
+    RemoveStaleTemporaries(target_);  // half-written saves of a game that was killed
     struct stat st;
     if (::stat(target_.c_str(), &st) != 0) {
       // Nothing there yet (a missing folder too): a first run. The first save

@@ -85,6 +85,7 @@ Vec2 ScreenToCanvas(Vec2 px) {
   return {(px.x - r.x) / r.w * kCanvasWidth - kCanvasWidth * 0.5f,
           (px.y - r.y) / r.h * kCanvasHeight - kCanvasHeight * 0.5f};
 }
+Vec2 ViewToCanvas(Vec2 view) { return {view.x * (kCanvasWidth * 0.5f), view.y * (kCanvasHeight * 0.5f)}; }
 Vec2 CanvasToScreen(Vec2 c) {
   Screen::Rect r = Screen::viewRect();
   return {r.x + (c.x + kCanvasWidth * 0.5f) / kCanvasWidth * r.w,

@@ -90,6 +90,7 @@ namespace UI {
 GameObject* focused();
 // Canvas point under a screen pixel (origin bottom left).
 Vec2 ScreenToCanvas(Vec2 px);
+Vec2 ViewToCanvas(Vec2 view);  // from the view's own units (Touch::view)
 Vec2 CanvasToScreen(Vec2 canvas);
 }  // namespace UI
 

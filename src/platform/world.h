@@ -38,6 +38,21 @@ void Frame(float unscaledDt);
 size_t objectCount();
 std::vector<GameObject*> AllObjects();
 bool sceneRunning();
+
+// For hashing a game's state: the clock, and what is due to happen (delayed
+// calls, routine waits and delayed removals) in the order it will.
+struct Clock {
+  double time = 0;  // scaled seconds
+  float accumulator = 0, timeScale = 1;
+  int frame = 0;
+};
+Clock clock();
+struct DueItem {
+  double at;
+  int kind;  // a delayed call, a routine's wait, a removal
+  const GameObject* object;  // null once gone
+};
+std::vector<DueItem> Schedule();
 }  // namespace Engine
 
 // What the renderer draws this frame, gathered from the live objects.

@@ -123,6 +123,7 @@ inline GameObject* Follow(ObjRef r) {
 }
 
 // Per-frame services implemented in their own files.
+void InputTapFrame(float unscaledDt);  // hands the frame tap what was fed
 void InputBeginFrame();
 void InputHandleUI();
 void InputReset();

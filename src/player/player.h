@@ -57,7 +57,7 @@ class Player : public sv::Behaviour {
   // Steering.
   void MoveMobile();
   void MoveByAxis();
-  sv::Vec3 GetInputPosition(sv::Vec3 position) const;
+  sv::Vec3 GetInputPosition(sv::Vec2 view) const;
   sv::Vec3 CheckPlayerBoundary(float x, float y) const;
   void Unbeatable();
 

@@ -10,11 +10,11 @@ void Player::MoveMobile() {
   moveDir = {};
   sv::Touch touch = sv::Input::GetTouch(0);  // further fingers never steer
   if (touch.phase == sv::TouchPhase::Began) {
-    inputFirstPosition = GetInputPosition(touch.position);
+    inputFirstPosition = GetInputPosition(touch.view);
     return;
   }
   if (touch.phase != sv::TouchPhase::Moved) return;
-  inputPosition = GetInputPosition(touch.position);
+  inputPosition = GetInputPosition(touch.view);
   moveDir = inputPosition - inputFirstPosition;
   // Measured finger to finger: travel past an edge is lost, not owed back.
   inputFirstPosition = inputPosition;
@@ -32,12 +32,12 @@ void Player::MoveByAxis() {
   gameObject().SetPosition(CheckPlayerBoundary(to.x, to.y));
 }
 
-// A touch lies on the plane z = 0 in front of the camera.
-sv::Vec3 Player::GetInputPosition(sv::Vec3 position) const {
+// A touch lies on the plane z = 0 in front of the camera. It is read in the
+// view's own units, so the same drag steers the same in any window.
+sv::Vec3 Player::GetInputPosition(sv::Vec2 view) const {
   sv::Camera* cam = sv::Camera::main();
-  if (!cam) return position;
-  position.z -= cam->gameObject().position().z;
-  return cam->ScreenToWorldPoint(position);
+  if (!cam) return view;
+  return cam->ViewToWorldPoint(view);
 }
 
 // Deliberately lopsided: the right margin is 0.1 wider than the left, and the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 const char* const kUsage =
     "Usage: starveil [options]\n"
@@ -22,12 +23,22 @@ const char* const kUsage =
     "  --autoplay             the game plays itself: steers, bombs, taps through the panels\n"
     "  --scene NAME           start in Title (default), GameScene or EndScene\n"
     "  --verbose              the window game prints its log on the terminal too\n"
+    "  --record FILE          keep a replay of this run in FILE (the last run is always kept\n"
+    "                         as last.replay beside the saved data)\n"
+    "  --replay FILE          play FILE's game again as recorded: headless, or in the window at\n"
+    "                         its own speed (hold Tab or F to run eight times as fast, Esc stops)\n"
+    "  --hash-every N         print the game's state hash every N frames\n"
+    "  --store-churn          for tests: save over and over, as fast as the disk takes it\n"
+    "  --until-stage N        headless: stop once stage N begins (1 is the first); tells each\n"
+    "                         stage's start with the frame and the memory in use, for soak runs\n"
     "  --help, --version\n";
 
 namespace {
 
 constexpr double kMaxSeconds = 1e7;  // about four months of play
 constexpr int kMinPixels = 64, kMaxPixels = 16384;
+constexpr uint64_t kMaxHashEvery = 1000000000;
+constexpr uint64_t kMaxStage = 1000000;
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -69,6 +80,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
     message = std::move(what);
     return CommandLineResult::Bad;
   };
+  std::vector<std::string_view> given;  // the flags that set what a replay brings along
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     // The flag's value, or nothing when the command line ends first.
@@ -88,10 +100,15 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
       o.autoplay = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--store-churn") {
+      o.storeChurn = true;
     } else if (a == "--seconds" || a == "--seed" || a == "--store" || a == "--resources" || a == "--width" ||
-               a == "--height" || a == "--screenshot" || a == "--ads" || a == "--ad-config" || a == "--scene") {
+               a == "--height" || a == "--screenshot" || a == "--ads" || a == "--ad-config" || a == "--scene" ||
+               a == "--record" || a == "--replay" || a == "--hash-every" || a == "--until-stage") {
       auto v = value();
       if (!v) return bad(std::string(a) + " needs a value");
+      if (a == "--seed" || a == "--store" || a == "--ads" || a == "--ad-config" || a == "--scene" || a == "--record")
+        given.push_back(a);
       if (a == "--seconds") {
         auto s = PlainDecimal(*v);
         if (!s || !(*s > 0 && *s <= kMaxSeconds))
@@ -102,6 +119,16 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
         auto s = WholeNumber(*v);
         if (!s) return bad("--seed must be a whole number from 0 to 18446744073709551615, not " + Quoted(*v));
         o.seed = *s;
+      } else if (a == "--hash-every") {
+        auto s = WholeNumber(*v);
+        if (!s || *s < 1 || *s > kMaxHashEvery)
+          return bad("--hash-every must be a whole number of frames from 1 to 1000000000, not " + Quoted(*v));
+        o.hashEvery = static_cast<long>(*s);
+      } else if (a == "--until-stage") {
+        auto s = WholeNumber(*v);
+        if (!s || *s < 1 || *s > kMaxStage)
+          return bad("--until-stage must be a whole number of a stage from 1 to 1000000, not " + Quoted(*v));
+        o.untilStage = static_cast<int>(*s);
       } else if (a == "--width" || a == "--height") {
         auto s = WholeNumber(*v);
         if (!s || *s < static_cast<uint64_t>(kMinPixels) || *s > static_cast<uint64_t>(kMaxPixels))
@@ -116,7 +143,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
           return bad("--scene must be \"Title\", \"GameScene\" or \"EndScene\", not " + Quoted(*v));
         o.scene = *v;
       } else if (v->empty()) {
-        return bad(std::string(a) + (a == "--resources" ? " needs a folder" : a == "--ad-config" ? " needs a file" : " needs a path"));
+        return bad(std::string(a) + (a == "--resources"                    ? " needs a folder"
+                                     : a == "--ad-config" || a == "--replay" ? " needs a file"
+                                                                             : " needs a path"));
+      } else if (a == "--record") {
+        o.record = *v;
+      } else if (a == "--replay") {
+        o.replay = *v;
       } else if (a == "--ad-config") {
         o.adConfig = *v;
         if (std::FILE* f = std::fopen(o.adConfig.c_str(), "rb"))
@@ -133,6 +166,14 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
     } else {
       return bad("unknown option " + Quoted(a));
     }
+  }
+  // A replay brings its own seed, saved data, first scene and adverts, and
+  // its own player.
+  if (!o.replay.empty()) {
+    if (o.autoplay) given.push_back("--autoplay");
+    if (o.storeChurn) given.push_back("--store-churn");
+    if (!given.empty())
+      return bad("--replay plays the game as it was recorded: " + std::string(given.front()) + " cannot go with it");
   }
   return CommandLineResult::Run;
 }

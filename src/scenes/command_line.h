@@ -21,6 +21,11 @@ struct CommandLine {
   bool autoplay = false;          // the automatic player steers and taps
   std::string scene = "Title";    // the first scene: "Title", "GameScene" or "EndScene"
   bool verbose = false;           // the window game prints its log lines too
+  std::string record;             // write a replay of this run here
+  std::string replay;             // play this replay instead of the player
+  long hashEvery = 0;             // print the state hash every this many frames (0: never)
+  bool storeChurn = false;        // tests: save over and over, as fast as the disk takes it
+  int untilStage = 0;             // headless: stop once this stage begins (0: never)
 };
 
 enum class CommandLineResult { Run, Help, Version, Bad };

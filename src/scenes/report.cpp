@@ -86,3 +86,8 @@ std::string GameReportJson(long frames, double seconds) {
   }
   return r.dump();
 }
+
+int PlayedStage() {
+  const GameManager* m = GameManager::instance.get();
+  return m && sv::SceneManager::activeScene() == "GameScene" ? m->stage + 1 : 0;
+}

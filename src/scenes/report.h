@@ -3,3 +3,6 @@
 #include <string>
 
 std::string GameReportJson(long frames, double seconds);
+
+// The stage being played as the player sees it (1 is the first); 0 outside the play scene.
+int PlayedStage();

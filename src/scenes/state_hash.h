@@ -1,7 +1,10 @@
 // One 64-bit number for the state of a running game, to tell two runs apart
-// frame for frame: every active object's name, tag, position and velocity
-// (the exact bits), the score, lives and stage, the director's timers and
-// steps, and the random generator's state.
+// frame for frame (a replay checks it): every active object's name, tag,
+// transform and velocity (the exact bits), its picture, colour, text and fill,
+// an enemy's health and pattern counters; the ship's score, lives, power,
+// bombs and shots; the director's timers and steps; the stage's tally, the
+// settings and the saved data; the clock, the scene and everything due on
+// the clock; and the random generator's state.
 #pragma once
 #include <cstdint>
 #include <string>

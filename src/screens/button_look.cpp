@@ -21,7 +21,7 @@ void ButtonLook::Update() {
   if (sv::Input::touchCount() > 0) {
     sv::Touch t = sv::Input::GetTouch(0);
     pressed = t.phase != sv::TouchPhase::Ended && t.phase != sv::TouchPhase::Canceled &&
-              rect->Contains(sv::UI::ScreenToCanvas(t.position));
+              rect->Contains(sv::UI::ViewToCanvas(t.view));
   }
   image->color = pressed ? sv::Color{normal_.r * pressedTint.r, normal_.g * pressedTint.g, normal_.b * pressedTint.b,
                                      normal_.a * pressedTint.a}

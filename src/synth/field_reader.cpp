@@ -6,17 +6,28 @@
 
 namespace sv::synth {
 
-namespace {
-// The key in quotes. Built by appending: a literal placed in front of a
-// string trips a false -Wrestrict warning in g++ 12.
-std::string Quote(std::string_view key) {
-  std::string s;
-  s.reserve(key.size() + 2);
-  s += '"';
-  s.append(key);
-  s += '"';
-  return s;
+std::string Quoted(std::string_view text) {
+  constexpr size_t kLongest = 40;
+  std::string q = "\"";
+  for (size_t i = 0; i < text.size() && i < kLongest; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      q += '\\';
+      q += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      q += c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string("\\x") + hex[c >> 4] + hex[c & 15];
+    } else {
+      q += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kLongest) q += "...";
+  return q + "\"";
 }
+
+namespace {
+// The key in quotes (a key is data too: it may hold anything).
+std::string Quote(std::string_view key) { return Quoted(key); }
 
 std::string Show(float v) {
   std::ostringstream s;

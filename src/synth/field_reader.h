@@ -10,6 +10,11 @@
 
 namespace sv::synth {
 
+// A name or value from the data, in double quotes, for a message: control
+// characters written as escapes (so a message stays one line) and a long
+// text cut short.
+std::string Quoted(std::string_view text);
+
 class FieldReader {
  public:
   // `where` names the object in messages ("layer 2: "); problems go to `problems`.

@@ -80,13 +80,13 @@ bool ReadStep(const std::string& token, float hitFreq, Step& step, std::string& 
   while (std::getline(notes, name, '+')) {
     auto f = NoteFrequency(name);
     if (!f) {
-      problem = "bad note \"" + token + "\"";
+      problem = "bad note " + Quoted(token);
       return false;
     }
     step.freqs.push_back(*f);
   }
   if (step.freqs.empty()) {
-    problem = "bad note \"" + token + "\"";
+    problem = "bad note " + Quoted(token);
     return false;
   }
   return true;
@@ -187,7 +187,7 @@ std::optional<TrackDef> ReadTrack(const nlohmann::json& j, const std::string& wh
     r.Problem("\"instruments\" must be an object naming at least one instrument");
   } else {
     for (const auto& [name, desc] : j["instruments"].items()) {
-      auto ins = ReadInstrument(desc, where + "instrument \"" + name + "\": ", errors);
+      auto ins = ReadInstrument(desc, where + "instrument " + Quoted(name) + ": ", errors);
       if (!ins) continue;
       instrumentIndex[name] = static_cast<int>(t.instruments.size());
       t.instruments.push_back(std::move(*ins));
@@ -199,7 +199,7 @@ std::optional<TrackDef> ReadTrack(const nlohmann::json& j, const std::string& wh
     r.Problem("\"channels\" must be an object naming at least one channel");
   } else {
     for (const auto& [name, desc] : j["channels"].items()) {
-      FieldReader c(desc, errors, where + "channel \"" + name + "\": ");
+      FieldReader c(desc, errors, where + "channel " + Quoted(name) + ": ");
       if (!desc.is_object()) {
         c.Problem("must be an object");
         continue;
@@ -215,7 +215,7 @@ std::optional<TrackDef> ReadTrack(const nlohmann::json& j, const std::string& wh
       if (it != instrumentIndex.end()) {
         ch.instrument = it->second;
       } else if (!instrument.empty() && !Names(j, "instruments", instrument)) {
-        c.Problem("unknown instrument \"" + instrument + "\"");
+        c.Problem("unknown instrument " + Quoted(instrument));
       }
       if (it == instrumentIndex.end()) continue;
       channelIndex[name] = static_cast<int>(t.channels.size());
@@ -228,7 +228,7 @@ std::optional<TrackDef> ReadTrack(const nlohmann::json& j, const std::string& wh
     r.Problem("\"patterns\" must be an object naming at least one pattern");
   } else {
     for (const auto& [name, desc] : j["patterns"].items()) {
-      FieldReader p(desc, errors, where + "pattern \"" + name + "\": ");
+      FieldReader p(desc, errors, where + "pattern " + Quoted(name) + ": ");
       if (!desc.is_object() || desc.empty()) {
         p.Problem("must be an object of lines by channel");
         continue;
@@ -238,14 +238,14 @@ std::optional<TrackDef> ReadTrack(const nlohmann::json& j, const std::string& wh
         auto ci = channelIndex.find(channel);
         if (ci == channelIndex.end()) {
           if (!Names(j, "channels", channel))
-            p.Problem("unknown channel \"" + channel + "\"");
+            p.Problem("unknown channel " + Quoted(channel));
           continue;
         }
         Line line;
         std::string problem;
         float hit = t.instruments[t.channels[ci->second].instrument].hitFreq;
         if (!ReadLine(lineDesc, hit, line, problem)) {
-          p.Problem("channel \"" + channel + "\": " + problem);
+          p.Problem("channel " + Quoted(channel) + ": " + problem);
           continue;
         }
         pat.length = std::max(pat.length, static_cast<int>(line.size()));
@@ -253,7 +253,7 @@ std::optional<TrackDef> ReadTrack(const nlohmann::json& j, const std::string& wh
       }
       for (const auto& [c, line] : pat.lines) {
         if (pat.length % static_cast<int>(line.size()) != 0)
-          p.Problem("channel \"" + t.channels[c].name + "\" has " + std::to_string(line.size()) +
+          p.Problem("channel " + Quoted(t.channels[c].name) + " has " + std::to_string(line.size()) +
                     " steps, which do not fill the pattern's " + std::to_string(pat.length));
       }
       patterns[name] = std::move(pat);
@@ -272,7 +272,7 @@ std::optional<TrackDef> ReadTrack(const nlohmann::json& j, const std::string& wh
       auto it = patterns.find(entry.get<std::string>());
       if (it == patterns.end()) {
         if (!Names(j, "patterns", entry.get<std::string>()))
-          r.Problem("\"order\" names unknown pattern \"" + entry.get<std::string>() + "\"");
+          r.Problem("\"order\" names unknown pattern " + Quoted(entry.get<std::string>()));
         continue;
       }
       order.push_back(&it->second);

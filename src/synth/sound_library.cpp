@@ -10,6 +10,7 @@
 
 #include "platform/json_place.h"
 #include "synth/effect_reader.h"
+#include "synth/field_reader.h"
 #include "synth/music_reader.h"
 #include "synth/render_jobs.h"
 
@@ -39,7 +40,7 @@ void ReadFile(const std::string& text, const std::string& fileName, std::vector<
     return;
   }
   for (const auto& [name, desc] : doc.items()) {
-    std::string where = fileName + ": \"" + name + "\": ";
+    std::string where = fileName + ": " + Quoted(name) + ": ";
     if (Named(defs, name)) {
       errors.push_back(where + "another clip already has this name");
       continue;

@@ -43,7 +43,7 @@ bool ReadVoice(const nlohmann::json& j, VoiceUse use, const std::string& where, 
 
   std::string shape;
   r.Text("shape", shape, true);
-  if (!shape.empty() && !ReadShape(shape, v.shape)) r.Problem("unknown shape \"" + shape + "\"");
+  if (!shape.empty() && !ReadShape(shape, v.shape)) r.Problem("unknown shape " + Quoted(shape));
 
   if (effect) {
     r.Number("freq", v.freq, 1, 20000, true);

@@ -50,14 +50,15 @@ TEST_F(GameFrameTest, APausedFrameKeepsTheInputAndTheClockButStillDraws) {
   GameFrame({.input = drag, .dt = 1 / 60.f, .beforeEngine = &backKey}, nullptr);
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-  EXPECT_EQ(Input::GetTouch(0).position, Vec2(10, 20)) << "the touch begins where the finger went down";
+  // (Kept in the view's units, a place comes back in pixels within a rounding.)
+  EXPECT_LT((Input::GetTouch(0).position - Vec2(10, 20)).Length(), 1e-3f) << "the touch begins where the finger went down";
   EXPECT_TRUE(Input::GetButtonDown("Cancel"));
   EXPECT_EQ(Screen::width(), 300) << "a frame without a size leaves the screen alone";
 
   std::vector<InputEvent> lift = {{InputEvent::PointerUp, {15, 30}}};
   GameFrame({.input = lift, .dt = 1 / 60.f}, nullptr);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved) << "the move of the press frame comes now";
-  EXPECT_EQ(Input::GetTouch(0).position, Vec2(15, 30));
+  EXPECT_LT((Input::GetTouch(0).position - Vec2(15, 30)).Length(), 1e-3f);
   EXPECT_FALSE(Input::GetButtonDown("Cancel"));
   GameFrame({.dt = 1 / 60.f}, nullptr);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);

@@ -208,12 +208,18 @@ TEST(SpriteFile, BadLinesAreReportedWithFileAndLine) {
       {"sprite a palette=none\n..\nend\n", "unknown palette"},
       {"sprite a\n..\n", "not closed"},
       {"hello\n", "expected"},
+      {"sprite a ppu=0\n..\nend\n", "bad ppu 0"},
+      {"sprite a ppu=nan\n..\nend\n", "bad ppu nan"},
+      {"sprite a ppu=inf\n..\nend\n", "bad ppu inf"},
+      {"sprite a ppu=1e-40\n..\nend\n", "bad ppu 1e-40"},
+      {"sprite a ppu=16px\n..\nend\n", "bad ppu 16px"},
   };
   for (auto& c : cases) {
     auto r = ParseSpriteFile(c.text, "bad.spr");
     ASSERT_FALSE(r.errors.empty()) << c.what;
     EXPECT_NE(r.errors[0].find("bad.spr:"), std::string::npos);
     EXPECT_NE(r.errors[0].find(c.what), std::string::npos) << r.errors[0];
+    for (const SpriteImage& img : r.images) EXPECT_EQ(img.ppu, 16) << c.what << ": a bad ppu leaves the default";
   }
 }
 
@@ -232,6 +238,17 @@ TEST(SpriteFile, APictureWithUnknownColoursIsToldOnce) {
     EXPECT_EQ(r.errors, c.errors) << c.text;
     EXPECT_FALSE(r.images.empty()) << c.text;
   }
+}
+
+// A picture full of colours nobody defined is one line in the log, not one a pixel.
+TEST(SpriteFile, UnknownColoursAreToldOncePerPicture) {
+  std::string rows;
+  for (int y = 0; y < 200; ++y) rows += std::string(300, y % 2 ? 'z' : 'q') + "\n";
+  auto r = ParseSpriteFile("sprite big\nk 000000\n" + rows + "kk" + std::string(298, 'y') + "\nend\n", "many.spr");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0], "many.spr:1: picture \"big\" uses unknown colours 'q', 'z', 'y'");
+  ASSERT_EQ(r.images.size(), 1u);
+  EXPECT_EQ(r.images[0].rgba[201 * 300 - 300], 0xff000000u) << "the known colour is drawn";
 }
 
 TEST(ResourcesTest, TextByNameAndPathsThatCouldEscapeAreRefused) {

@@ -3,12 +3,15 @@
 // damaged file, and never replaces what it could not read.
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -94,20 +97,15 @@ TEST_F(StorePaths, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
   }
 }
 
-// Runs body in a child process that has given up root's powers (root reads and
-// writes everything), and returns what it reported: empty when all was well.
-std::string InChildWithoutRootPowers(const std::function<std::string()>& body) {
+// Runs body in a child process and returns what it reported: empty when all was well.
+std::string InChild(const std::function<std::string()>& body) {
   int fds[2];
   if (::pipe(fds) != 0) return "no pipe";
   std::fflush(nullptr);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    std::string result;
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-      result = "SKIP: this machine does not let root give up its powers";
-    else
-      result = body();
+    std::string result = body();
     ssize_t ignored = ::write(fds[1], result.data(), result.size());
     (void)ignored;
     ::_exit(0);
@@ -121,6 +119,15 @@ std::string InChildWithoutRootPowers(const std::function<std::string()>& body) {
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " (the child died)";
   return out;
+}
+
+// The same in a child that has given up root's powers (root reads and writes everything).
+std::string InChildWithoutRootPowers(const std::function<std::string()>& body) {
+  return InChild([&]() -> std::string {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      return "SKIP: this machine does not let root give up its powers";
+    return body();
+  });
 }
 
 TEST_F(StorePaths, AFileThatCannotBeReadOrKeptAsideIsNeverWrittenOver) {
@@ -164,6 +171,102 @@ TEST_F(StorePaths, AFileThatCannotBeReadOrKeptAsideIsNeverWrittenOver) {
     fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
     EXPECT_EQ(ReadBytes(path), c.bytes) << c.what;
     EXPECT_EQ(Tree(dir), before) << c.what;
+  }
+}
+
+// Runs body in a child process that sees a small disk of its own (a tmpfs
+// mounted with `options`) at `disk`, and returns what it reported: empty when
+// all was well. The disk is the child's alone (a mount namespace); without the
+// right to make one the test is skipped.
+std::string InChildWithASmallDisk(const std::string& disk, const std::string& options,
+                                  const std::function<std::string()>& body) {
+  return InChild([&]() -> std::string {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0) {
+      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return "SKIP: no user namespace here for a disk of our own";
+      auto put = [](const char* file, const std::string& text) {
+        int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+        bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        return ok;
+      };
+      put("/proc/self/setgroups", "deny");
+      if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+          !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+        return "SKIP: the user namespace cannot be mapped";
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+      return "SKIP: no mount namespace here for a disk of our own";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+      return std::string("SKIP: a small disk cannot be mounted here (") + std::strerror(errno) + ")";
+    return body();
+  });
+}
+
+// A disk that is full, of bytes or of files: the save fails with one line,
+// play goes on with the values in memory, the old file stays whole and no
+// half-written file is left; once there is room again the next save goes through.
+TEST_F(StorePaths, AFullDiskCostsOneLineAndLeavesTheOldFileWhole) {
+  const fs::path disk = dir / "disk";
+  fs::create_directories(disk);
+  const std::string save = (disk / "save.json").string();
+  const std::string old = "{\"version\": 1, \"int\": {\"Stage\": 4}, \"float\": {\"Score\": 250.0}}";
+  struct Case {
+    const char* what;
+    const char* options;
+    std::function<void()> fill;  // takes what is left
+  };
+  const Case cases[] = {
+      {"no byte left", "size=64k,mode=0755",
+       [&] {
+         std::ofstream filler(disk / "filler", std::ios::binary);
+         std::string block(512, 'x');
+         while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+         }
+       }},
+      {"no file left", "size=1m,nr_inodes=16,mode=0755",
+       [&] {
+         fs::create_directories(disk / "filler");
+         for (int i = 0; i < 100; ++i) {
+           int fd = ::open((disk / "filler" / std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+           if (fd < 0) break;
+           ::close(fd);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    std::string report = InChildWithASmallDisk(disk.string(), c.options, [&]() -> std::string {
+      std::string fail;
+      WriteBytes(save, old);
+      c.fill();
+      const auto before = Tree(disk);
+      Log::ClearBuffer();
+      Store::SetMedium(MakeFileStore(save));
+      if (Store::GetInt("Stage") != 4) fail += "the old file was not read; ";
+      for (int stage : {5, 6, 7}) {
+        Store::SetInt("Stage", stage);
+        Store::Flush();
+      }
+      if (Store::GetInt("Stage") != 7) fail += "the value in memory is lost; ";
+      if (Log::Count(save) != 1 || !Log::Contains("No space left on device"))
+        fail += "not one line naming the file and the full disk; ";
+      if (ReadBytes(save) != old) fail += "the old file changed: " + ReadBytes(save) + "; ";
+      if (Tree(disk) != before) fail += "something was left on the disk; ";
+
+      fs::remove_all(disk / "filler");
+      Store::SetInt("Stage", 8);
+      Store::Flush();
+      Store::SetMedium(MakeMemoryStore());
+      Store::SetMedium(MakeFileStore(save));
+      if (Store::GetInt("Stage") != 8) fail += "with room again, the save did not go through; ";
+      if (!fail.empty())
+        for (auto& line : Log::Buffer()) fail += "[" + line + "] ";
+      return fail;
+    });
+    if (report.rfind("SKIP", 0) == 0) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "") << c.what;
   }
 }
 

@@ -70,6 +70,29 @@ TEST_F(Steering, ADragPastTheEdgeStopsThereAndTheWayBackStartsAtOnce) {
   EXPECT_EQ(At(), held);
 }
 
+// The game reads touches in the view's own units: the same drag, fed so,
+// moves the ship to the same bits in a tall, a wide and a tiny window.
+TEST_F(Steering, TheSameDragInViewUnitsStepsTheSameInAnyWindow) {
+  using K = sv::FedInput::Kind;
+  std::vector<sv::Vec3> ends;
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1913, 700}, std::pair{64, 301}}) {
+    Boot();
+    QuietClock();
+    sv::Screen::SetSize(w, h);
+    sv::Input::Feed({K::TouchDown, 0, {0.1f, -0.2f}});
+    Step();
+    for (int i = 1; i <= 30; ++i) {
+      sv::Input::Feed({K::TouchMove, 0, {0.1f + 0.0137f * i, -0.2f + 0.00731f * i}});
+      Step();
+    }
+    ends.push_back(At());
+  }
+  sv::Screen::SetSize(540, 960);
+  EXPECT_NE(ends[0], sv::Vec3(0, -3.5f, 0));
+  EXPECT_EQ(ends[1], ends[0]);
+  EXPECT_EQ(ends[2], ends[0]);
+}
+
 TEST_F(Steering, TheBoxIsWiderOnTheLeftAndReachesPastTopAndBottom) {
   // A 1 x 1 collider: the creation step takes half its size as the ship's extents.
   shipObject().collider()->size = {1, 1};

@@ -41,7 +41,7 @@ TEST(CommandLine, RefusesEveryOtherNumber) {
                                           "18446744073709551616", "99999999999999999999999999"};
   struct Case { const char* flag; const std::vector<const char*>* values; };
   for (Case c : {Case{"--seconds", &seconds}, Case{"--seed", &whole}, Case{"--width", &whole},
-                 Case{"--height", &whole}}) {
+                 Case{"--height", &whole}, Case{"--until-stage", &whole}}) {
     for (const char* v : *c.values) {
       CommandLine o;
       std::string message;
@@ -50,12 +50,21 @@ TEST(CommandLine, RefusesEveryOtherNumber) {
       EXPECT_NE(message.find(std::string("\"") + v + "\""), std::string::npos) << message;
     }
   }
-  // Sizes outside the window's range.
+  // Sizes outside the window's range, stages that are none.
   for (const char* v : {"63", "16385", "0"}) {
     CommandLine o;
     std::string message;
     EXPECT_EQ(Parse({"--width", v}, o, message), CommandLineResult::Bad) << v;
   }
+  for (const char* v : {"0", "1000001"}) {
+    CommandLine o;
+    std::string message;
+    EXPECT_EQ(Parse({"--until-stage", v}, o, message), CommandLineResult::Bad) << v;
+  }
+  CommandLine o;
+  std::string message;
+  ASSERT_EQ(Parse({"--headless", "--until-stage", "200"}, o, message), CommandLineResult::Run) << message;
+  EXPECT_EQ(o.untilStage, 200);
 }
 
 TEST(CommandLine, NamesAMissingValueOrAnUnknownFlag) {

@@ -1,10 +1,15 @@
 // The state hash of the report: the same seed gives the same game and hash,
 // and the smallest change to what it covers gives another.
 #include <bit>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "data/global_data.h"
+#include "enemies/enemy.h"
 #include "game/game_fixture.h"
+#include "platform/store.h"
+#include "platform/ui.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/world.h"
@@ -61,9 +66,15 @@ TEST_F(StateHash, OneBitOfOnePositionOrVelocityChangesIt) {
   EXPECT_EQ(GameStateHash(), before);
 }
 
-TEST_F(StateHash, CoversTheDirectorTheShipAndTheGenerator) {
+TEST_F(StateHash, CoversTheDirectorTheShipTheEnemiesTheSavedDataAndTheGenerator) {
   Boot({}, 5);
-  RunSeconds(3);
+  RunSeconds(10);
+  sv::GameObject* some = SomeShip();
+  ASSERT_TRUE(some);
+  Enemy* enemy = some->GetComponent<Enemy>();
+  ASSERT_TRUE(enemy && enemy->gameObject().sprite());
+  ASSERT_EQ(enemy->gameObject().sprite()->color.a, 1);
+  ASSERT_EQ(shipObject().angle(), 0);
   const uint64_t before = GameStateHash();
   struct Case { const char* what; std::function<void()> change, undo; };
   float saved = 0;
@@ -75,12 +86,44 @@ TEST_F(StateHash, CoversTheDirectorTheShipAndTheGenerator) {
            Case{"score", [&] { ship().score += 1; }, [&] { ship().score -= 1; }},
            Case{"lives", [&] { --ship().life; }, [&] { ++ship().life; }},
            Case{"a ship's tag", [&] { shipObject().SetTag("Enemy"); }, [&] { shipObject().SetTag("Player"); }},
+           Case{"the ship's power", [&] { ++ship().power; }, [&] { --ship().power; }},
+           Case{"the ship's bombs", [&] { ++ship().boomCount; }, [&] { --ship().boomCount; }},
+           Case{"the ship's turn", [&] { shipObject().Rotate(1e-3f); }, [&] { shipObject().ResetRotation(); }},
+           Case{"an enemy's health",
+                [&] { saved = enemy->health; enemy->health = std::nextafter(saved, 1e9f); },
+                [&] { enemy->health = saved; }},
+           Case{"an enemy's place in its pattern", [&] { ++enemy->curPatternCount; }, [&] { --enemy->curPatternCount; }},
+           Case{"a picture's colour", [&] { enemy->gameObject().sprite()->color.a = 0.5f; },
+                [&] { enemy->gameObject().sprite()->color.a = 1; }},
+           Case{"the stage's tally", [&] { ++GlobalData::instance->hitEnemyNum; },
+                [&] { --GlobalData::instance->hitEnemyNum; }},
+           Case{"the saved data", [&] { sv::Store::SetInt("Stage", sv::Store::GetInt("Stage") + 1); },
+                [&] { sv::Store::SetInt("Stage", sv::Store::GetInt("Stage") - 1); }},
        }) {
     c.change();
     EXPECT_NE(GameStateHash(), before) << c.what;
     c.undo();
     EXPECT_EQ(GameStateHash(), before) << c.what;
   }
+  // A text on screen, something due on the clock, the clock itself.
+  for (sv::GameObject* o : sv::Engine::AllObjects())
+    if (auto* t = o->GetComponent<sv::UIText>(); t && o->activeInHierarchy()) {
+      std::string was = t->text;
+      t->text += " ";
+      EXPECT_NE(GameStateHash(), before) << "the text of " << o->name;
+      t->text = was;
+      break;
+    }
+  EXPECT_EQ(GameStateHash(), before);
+  enemy->Invoke("Think", 100);
+  EXPECT_NE(GameStateHash(), before) << "a delayed call";
+  Boot({}, 5);
+  RunSeconds(10);
+  EXPECT_EQ(GameStateHash(), before);
+  sv::Engine::Frame(0);  // a frame of no time: only the frame count moves
+  EXPECT_NE(GameStateHash(), before) << "clock";
+  Boot({}, 5);
+  RunSeconds(10);
   sv::Random::Next();
   EXPECT_NE(GameStateHash(), before) << "generator";
 }

@@ -53,17 +53,19 @@ for bad in "--bogus" "--seconds" "--seconds abc" "--seconds -3" "--seed x" "--wi
   [ $rc -eq 2 ] || fail "\"$bad\" exited with $rc, not 2"
   grep -q "starveil:" "$WORK/bad.txt" || fail "\"$bad\" gave no message"
 done
-# What cannot be read as saved data is played past, said once, and left as it was.
+# What cannot be read as saved data is played past, said once, and left as it was
+# (the game's last.replay is kept beside it, as beside any saved data).
 mkdir -p "$WORK/odd/folder" && echo "the player's own" >"$WORK/odd/folder/mine.txt"
 mkfifo "$WORK/odd/pipe"
 for odd in folder pipe; do
+  rm -f "$WORK/odd/last.replay"
   before=$(cd "$WORK/odd" && find . -printf '%p %y %s\n' | sort)
   timeout 60 "$BIN" --headless --scene GameScene --seconds 2 --seed 5 --store "$WORK/odd/$odd" --resources "$SRC/resources" >"$WORK/odd.txt" 2>&1
   rc=$?
   [ $rc -eq 0 ] || fail "a run with a $odd as its store exited with $rc"
   lines=$(grep -c "cannot be used" "$WORK/odd.txt")
   [ "$lines" -eq 1 ] || fail "a $odd as the store gave $lines lines saying so, not 1"
-  after=$(cd "$WORK/odd" && find . -printf '%p %y %s\n' | sort)
+  after=$(cd "$WORK/odd" && find . ! -name last.replay -printf '%p %y %s\n' | sort)
   [ "$before" = "$after" ] || fail "a run changed the $odd at its store: $after"
 done
 # Numbers with blanks, signs, "nan" or beyond 64 bits are refused the same way.

@@ -61,6 +61,21 @@ TEST(SoundDataErrors, BadEffectIsNamedAndSkipped) {
   }
 }
 
+// Names and values are data: a line break or a control character in one is
+// written as an escape, so each problem stays one line of the log.
+TEST(SoundDataErrors, NamesAndValuesWithLineBreaksStayOnOneLine) {
+  std::vector<std::string> errors;
+  RenderEffects(R"({"a\nb": {"shape": "tri\ngle", "freq": 440, "hold": 0.1, "x\ry": 1}})", "effects.json", &errors);
+  RenderMusic(R"({"t\n": {"tempo": 120, "instruments": {"i": {"shape": "sine"}}, "channels": {"c\u0001": {"instrument": "i\n"}},
+                 "patterns": {"P": {"c\u0001": "C4 Q\n9"}}, "order": ["P", "R\n"]}})",
+              "music.json", &errors);
+  ASSERT_GE(errors.size(), 3u);
+  for (const std::string& e : errors) EXPECT_EQ(e.find_first_of("\n\r\x01"), std::string::npos) << e;
+  EXPECT_TRUE(AnyLineHas(errors, "effects.json: \"a\\nb\": ", "unknown shape \"tri\\ngle\""));
+  EXPECT_TRUE(AnyLineHas(errors, "effects.json: \"a\\nb\": ", "unknown field \"x\\x0dy\""));
+  EXPECT_TRUE(AnyLineHas(errors, "music.json: \"t\\n\": ", "unknown instrument \"i\\n\""));
+}
+
 TEST(SoundDataErrors, BrokenFileGivesOneLineAndNoClips) {
   for (const char* text : {"{\"ok\": {", "[]", "", "42"}) {
     std::vector<std::string> errors;

@@ -19,8 +19,10 @@ void FeedInput(const InputEvent& e) {
 }
 
 void GameFrame(const FrameRequest& frame, const DrawFn& draw) {
-  for (const InputEvent& e : frame.input) FeedInput(e);
+  // The size first: the events' pixels are the drawable's as it is now, and
+  // the input layer takes them into the view's units as they come.
   if (frame.screenW > 0 && frame.screenH > 0) Screen::SetSize(frame.screenW, frame.screenH);
+  for (const InputEvent& e : frame.input) FeedInput(e);
   if (frame.run) {
     if (frame.beforeEngine && *frame.beforeEngine) (*frame.beforeEngine)();
     Engine::Frame(frame.dt);

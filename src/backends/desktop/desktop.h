@@ -15,6 +15,15 @@ struct DesktopOptions {
   // (the automatic player), it alone works touch 0: the window's own pointer
   // is not passed on, nor its keys and pads, so two hands never steer one ship.
   std::function<void(float)> beforeFrame;
+  // A replay: the time of its next frame (negative once all are played), and
+  // a call that feeds that frame's input and gives its time. Frames then run
+  // at their recorded times, paced by the clock; holding Tab or F runs them
+  // eight times as fast. The window's pointer does not reach the game, and
+  // the back key (Esc) stops the replay.
+  std::function<float()> replayPeek;
+  std::function<bool(float& dt)> replayFrame;
+  // After each engine frame, with the number of frames run; false ends the run.
+  std::function<bool(long frames)> afterFrame;
 };
 
 // Opens the window, calls bootGame() once the window, GL and renderer exist,

@@ -102,6 +102,14 @@ void ToggleFullscreen(SDL_Window* window) {
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// Held, a replay runs eight times as fast.
+bool FastForwardHeld() {
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  return keys && (keys[SDL_SCANCODE_TAB] || keys[SDL_SCANCODE_F]);
+}
+constexpr double kFastForward = 8;
+constexpr int kMostReplayFramesPerDraw = 64;
+
 bool SaveScreenshot(const render::Gl& gl, const std::string& path, int w, int h) {
   std::string error;
   if (desktop::WritePng(path, w, h, render::ReadPixelsTopDown(gl, w, h), &error)) return true;
@@ -166,6 +174,9 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   const double start = Seconds();
   double last = start;
   float lastFrame = 0;  // the time the last engine frame took
+  long frames = 0;
+  double owed = 0;  // a replay: the time its frames are behind the clock
+  const bool replay = static_cast<bool>(opt.replayFrame);
   const std::function<void()> beforeEngine = [&] {
     if (opt.beforeFrame) opt.beforeFrame(lastFrame);
   };
@@ -187,12 +198,17 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     }
     for (const desktop::DesktopAction& a : actions) {
       using A = desktop::DesktopAction;
-      // With an automatic player in charge, the player's own pointer, keys
-      // and pads do not play; the back key and the window's keys still work.
+      // With an automatic player or a replay in charge, the player's own
+      // pointer, keys and pads do not play; the back key and the window's
+      // keys still work (in a replay the back key is ours: it ends it).
       const bool playing = a.kind == A::PointerDown || a.kind == A::PointerMove || a.kind == A::PointerUp ||
                            a.kind == A::PointerCancel || a.kind == A::ControlDown || a.kind == A::ControlUp ||
                            a.kind == A::Stick;
-      if (playing && opt.beforeFrame) continue;
+      if (playing && (opt.beforeFrame || replay)) continue;
+      if (a.kind == A::Back && replay) {
+        quit = true;
+        continue;
+      }
       if (std::optional<InputEvent> forGame = desktop::ForGame(a)) {
         input.push_back(*forGame);
         continue;
@@ -220,10 +236,33 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     // lost it (uncovered, resized), never just because time passed.
     const bool draw = visible && (!paused || redraw);
     const bool run = !paused && !quit;
-    const float dt = std::min(static_cast<float>(now - last), Time::kMaxFrame);
-    GameFrame({.input = input, .dt = dt, .run = run, .screenW = dw, .screenH = dh, .beforeEngine = &beforeEngine},
-              draw || quit ? drawFrame : noDraw);
-    if (run) lastFrame = dt;
+    if (replay) {
+      // As many of the replay's frames as its own frame times fit in the time
+      // since the last draw (eight times that while fast-forwarding), then one draw.
+      Screen::SetSize(dw, dh);
+      if (run) owed = std::min(owed + (now - last) * (FastForwardHeld() ? kFastForward : 1), 1.0);
+      for (int ran = 0; run && ran < kMostReplayFramesPerDraw && !quit; ++ran) {
+        float next = opt.replayPeek();
+        if (next < 0 || next > owed) break;
+        float dt = 0;
+        opt.replayFrame(dt);
+        owed -= dt;
+        GameFrame({.dt = dt}, noDraw);
+        ++frames;
+        if (opt.afterFrame && !opt.afterFrame(frames)) quit = true;
+      }
+      if (opt.replayPeek() < 0) quit = true;  // all played
+      if (draw || quit) drawFrame(CollectDrawList());
+    } else {
+      const float dt = std::min(static_cast<float>(now - last), Time::kMaxFrame);
+      GameFrame({.input = input, .dt = dt, .run = run, .screenW = dw, .screenH = dh, .beforeEngine = &beforeEngine},
+                draw || quit ? drawFrame : noDraw);
+      if (run) {
+        lastFrame = dt;
+        ++frames;
+        if (opt.afterFrame && !opt.afterFrame(frames)) quit = true;
+      }
+    }
     last = now;
     if (quit) {
       if (!opt.screenshot.empty()) ok = SaveScreenshot(win->gl, opt.screenshot, dw, dh);
