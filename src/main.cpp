@@ -51,7 +51,30 @@ void LoadAdsConfig(const CommandLine& o) {
                                          [](const char* name) { return std::getenv(name); }));
 }
 
-#ifndef STARVEIL_HAVE_WEB  // the browser's game has no files to record into or play from yet
+// A replay's game: the seed, first scene, adverts and saved data it brings
+// (the saved data in memory, never the player's). False and a message when
+// it starts in a scene this game does not have.
+bool StartReplay(std::unique_ptr<sv::ReplayReader> reader, const std::string& name, Start& s, std::string& message) {
+  const sv::ReplayHeader& h = reader->header();
+  if (h.scene != "Title" && h.scene != "GameScene" && h.scene != "EndScene") {
+    message = name + ": starts in a scene this game does not have (\"" + h.scene + "\")";
+    return false;
+  }
+  if (h.game != STARVEIL_VERSION)
+    sv::Log::Line("Replay " + name + " was recorded by version " + h.game + " of the game, this is " +
+                  STARVEIL_VERSION + ": its checkpoints tell whether it still plays the same");
+  s.seed = h.seed;
+  s.scene = h.scene;
+  s.ads = h.ads;
+  sv::Ads::Config c = sv::Ads::config();
+  c.simulated = h.simulated;
+  sv::Ads::SetConfig(c);
+  sv::Store::SetMedium(sv::MakeMemoryStore(h.store));
+  s.replay = std::make_unique<ReplayPlayer>(std::move(reader), name);
+  return true;
+}
+
+#ifndef STARVEIL_HAVE_WEB  // the browser's game has no files to record into yet
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec1, ec2;
   auto ca = std::filesystem::weakly_canonical(a, ec1), cb = std::filesystem::weakly_canonical(b, ec2);
@@ -64,26 +87,10 @@ bool Prepare(const CommandLine& o, Start& s, std::string& message) {
   if (!o.replay.empty()) {
     std::string why;
     auto reader = sv::ReplayReader::Open(o.replay, why);
-    if (!reader) {
+    if (!reader || !StartReplay(std::move(reader), o.replay, s, why)) {
       message = "--replay: " + why;
       return false;
     }
-    const sv::ReplayHeader& h = reader->header();
-    if (h.scene != "Title" && h.scene != "GameScene" && h.scene != "EndScene") {
-      message = "--replay: " + o.replay + ": starts in a scene this game does not have (\"" + h.scene + "\")";
-      return false;
-    }
-    if (h.game != STARVEIL_VERSION)
-      sv::Log::Line("Replay " + o.replay + " was recorded by version " + h.game + " of the game, this is " +
-                    STARVEIL_VERSION + ": its checkpoints tell whether it still plays the same");
-    s.seed = h.seed;
-    s.scene = h.scene;
-    s.ads = h.ads;
-    sv::Ads::Config c = sv::Ads::config();
-    c.simulated = h.simulated;
-    sv::Ads::SetConfig(c);
-    sv::Store::SetMedium(sv::MakeMemoryStore(h.store));  // never the player's file
-    s.replay = std::make_unique<ReplayPlayer>(std::move(reader), o.replay);
     return true;
   }
   s.seed = o.seed ? *o.seed : sv::Random::EntropySeed();
@@ -152,6 +159,62 @@ int FinishReplay(ReplayPlayer& replay) {
 }
 #endif
 
+#ifdef STARVEIL_HAVE_WEB
+// The largest replay the page fetches: hours of play.
+constexpr size_t kMostReplayBytes = 64u << 20;
+
+// The page's game: its saved data in the browser; or a replay's game (when
+// `reader` is given), from its own saved data in memory, at its own frames,
+// played by nothing but its input. `replayWhy` says why a replay the page
+// asked for is not played (the game then plays as usual).
+int PlayInPage(const CommandLine& o, const std::string& pageNote, const std::function<void(float)>& beforeFrame,
+               std::unique_ptr<sv::ReplayReader> reader, std::string replayWhy) {
+  // The frames go on after this returns: what they use lives with them.
+  auto start = std::make_shared<Start>();
+  if (reader && !StartReplay(std::move(reader), o.replay, *start, replayWhy)) reader.reset();
+  sv::WebOptions w;
+  w.seconds = o.seconds;
+  if (start->replay) {
+    w.replay = true;
+    w.fast = o.report;  // a report run is watched for its end
+    w.frameTime = [start](float& dt) { return start->replay->BeforeFrame(dt); };
+    w.nextFrameTime = [start] { return start->replay->PeekTime(); };
+    w.afterFrame = [start](long) { return start->replay->AfterFrame(); };
+    w.finish = [start] {
+      // Played as recorded: the log says so; not: the player is told too.
+      if (start->replay->Finish(sv::Application::quitRequested()))
+        sv::Log::Line(start->replay->message());
+      else
+        sv::TellOnPage(start->replay->message());
+    };
+  } else {
+    start->seed = o.seed ? *o.seed : sv::Random::EntropySeed();
+    start->scene = o.scene;
+    start->ads = o.ads;
+    w.beforeFrame = beforeFrame;
+    if (o.report) {
+      // As the headless game runs: frames of exactly 1/60 s, a minute unless told.
+      w.seconds = o.seconds > 0 ? o.seconds : 60;
+      w.fast = true;
+      w.frameTime = [](float& dt) {
+        dt = 1.0f / 60.0f;
+        return true;
+      };
+    }
+  }
+  if (o.report) w.report = [](long f, double s) { return GameReportJson(f, s); };
+  return sv::RunWeb(w, [&] {
+    if (!pageNote.empty()) sv::Log::Line(pageNote);
+    if (!replayWhy.empty()) sv::TellOnPage("Replay not played: " + replayWhy + "; playing as usual");
+    if (!start->replay) {
+      sv::Store::SetMedium(sv::MakeBrowserStore());
+      LoadAdsConfig(o);
+    }
+    Boot(*start);
+  });
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,29 +278,20 @@ int main(int argc, char** argv) {
   }
 
 #ifdef STARVEIL_HAVE_WEB
-  sv::WebOptions w;
-  w.beforeFrame = beforeFrame;
-  w.seconds = o.seconds;
-  if (o.report) {
-    // As the headless game runs: frames of exactly 1/60 s, a minute unless told.
-    w.seconds = o.seconds > 0 ? o.seconds : 60;
-    w.frameTime = [](float& dt) {
-      dt = 1.0f / 60.0f;
-      return true;
-    };
-    w.report = [](long f, double s) { return GameReportJson(f, s); };
-  }
-  // The page's game: its saved data in the browser, nothing recorded yet.
-  Start start;
-  start.seed = o.seed ? *o.seed : sv::Random::EntropySeed();
-  start.scene = o.scene;
-  start.ads = o.ads;
-  return sv::RunWeb(w, [&] {
-    if (!pageNote.empty()) sv::Log::Line(pageNote);
-    sv::Store::SetMedium(sv::MakeBrowserStore());
-    LoadAdsConfig(o);
-    Boot(start);
+  if (o.replay.empty()) return PlayInPage(o, pageNote, beforeFrame, nullptr, "");
+  // The replay comes from the page's site first; the game starts once it is
+  // here, or plays as usual once it is known not to come.
+  sv::Log::SetSink(sv::Log::Sink::Stdout);
+  sv::FetchFromSite(o.replay, kMostReplayBytes, [o, pageNote](bool ok, std::string bytes) {
+    std::string why;
+    std::unique_ptr<sv::ReplayReader> reader;
+    if (ok) reader = sv::ReplayReader::FromText(std::move(bytes), o.replay, why);
+    else why = o.replay + ": " + bytes;
+    CommandLine played = o;
+    if (!reader) played.replay.clear();
+    PlayInPage(played, pageNote, {}, std::move(reader), why);
   });
+  return 0;  // the game starts when the browser has the answer
 #else
 #ifdef STARVEIL_HAVE_DESKTOP
   if (!o.headless) {

@@ -8,6 +8,7 @@
 
 using sv::web::ArgsFromQuery;
 using sv::web::CommandLineFromQuery;
+using sv::web::IsSitePath;
 
 namespace {
 
@@ -60,6 +61,75 @@ TEST(WebPageCommandLine, GoodValuesAreTakenAndABadOneLeavesTheGameAsUsual) {
   const std::string note = CommandLineFromQuery("?fbclid=abc&autoplay", t);
   EXPECT_TRUE(t.autoplay);
   EXPECT_NE(note.find("fbclid"), std::string::npos) << note;
+}
+
+// The replay's name comes from whoever made the link: only a file of the
+// page's own site is fetched.
+TEST(WebPageCommandLine, AReplayIsFetchedOnlyFromThePagesOwnSite) {
+  struct Case {
+    const char* path;
+    bool fetched;
+  } cases[] = {
+      {"boss.replay", true},
+      {"replays/boss_beams.replay", true},
+      {"a/b-c/D.9", true},
+      {"..replay", true},  // a name, not the folder above
+      {"", false},
+      {"/replays/boss.replay", false},            // this host's root, not the page's folder
+      {"//evil.example/boss.replay", false},      // another host
+      {"https://evil.example/boss.replay", false},
+      {"javascript:alert(1)", false},
+      {"data:text/plain,x", false},
+      {"../secret.replay", false},
+      {"replays/../../secret.replay", false},
+      {"replays/./boss.replay", false},
+      {"replays//boss.replay", false},
+      {"replays/", false},
+      {"%2e%2e/secret.replay", false},  // read as ".." by the browser's URL parser
+      {"replays\\..\\x", false},
+      {"boss.replay?x=1", false},
+      {"boss.replay#top", false},
+      {"boss replay", false},
+      {"bo\nss", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSitePath(c.path), c.fetched) << c.path;
+  EXPECT_TRUE(IsSitePath(std::string(200, 'a')));
+  EXPECT_FALSE(IsSitePath(std::string(201, 'a')));
+}
+
+TEST(WebPageCommandLine, ARefusedReplayCostsOneLineAndTheRestOfTheAddressStillCounts) {
+  CommandLine o;
+  EXPECT_EQ(CommandLineFromQuery("?replay=replays/boss.replay&report", o), "");
+  EXPECT_EQ(o.replay, "replays/boss.replay");
+  EXPECT_TRUE(o.report);
+
+  // (Unescaped first, so "%2F%2F" is "//" and is refused as such.)
+  for (const char* query : {"?replay=%2F%2Fevil.example%2Fx.replay&report", "?report&replay=..%2Fx.replay",
+                            "?replay=ok.replay&replay=https://evil.example/x"}) {
+    CommandLine r;
+    const std::string note = CommandLineFromQuery(query, r);
+    EXPECT_NE(note.find("does not fetch"), std::string::npos) << query << ": " << note;
+    EXPECT_NE(note.find("playing as usual"), std::string::npos) << query << ": " << note;
+    EXPECT_TRUE(r.report || std::string(query).find("report") == std::string::npos) << query;
+    EXPECT_EQ(r.replay, std::string(query).find("ok.replay") != std::string::npos ? "ok.replay" : "") << query;
+  }
+
+  // A replay brings its own player and seed, as on the command line.
+  CommandLine a;
+  const std::string note = CommandLineFromQuery("?replay=boss.replay&autoplay", a);
+  EXPECT_NE(note.find("cannot go with it"), std::string::npos) << note;
+  EXPECT_TRUE(a.replay.empty());
+  EXPECT_FALSE(a.autoplay);
+}
+
+TEST(WebPageCommandLine, WhatThePageCannotUseIsToldInOneLine) {
+  for (const char* query : {"?replay=a%0Ab%0D&report", "?seed=1%0A2", "?x%0Ay=1"}) {
+    CommandLine o;
+    const std::string note = CommandLineFromQuery(query, o);
+    EXPECT_FALSE(note.empty()) << query;
+    EXPECT_EQ(note.find_first_of("\n\r"), std::string::npos) << query << ": " << note;
+    EXPECT_NE(note.find("\\x0a"), std::string::npos) << query << ": " << note;
+  }
 }
 
 }  // namespace

@@ -601,9 +601,114 @@ test('a seeded automatic game in the page ends with the headless game\'s report 
   await g.context.close();
 });
 
+// Committed replays (tests/replays/replays.txt), served beside the site for
+// these checks only (never part of the site), played in the page with
+// ?replay=...&report: each ends exactly as the headless game's --replay and
+// as its committed NAME.report, field for field, and leaves the player's
+// saved data in the browser as it was.
+const replays = join(here, '..', 'replays');
+const replayNames = readFileSync(join(replays, 'replays.txt'), 'utf8').split('\n')
+  .map((l) => l.trim().split(/\s+/)[0]).filter((n) => n && !n.startsWith('#'));
+const testFiles = {};
+for (const n of replayNames) testFiles[`/test-replays/${n}.replay`] = readFileSync(join(replays, `${n}.replay`));
+// Damaged: cut in the middle of a line, as a download that stopped.
+const whole = readFileSync(join(replays, 'boss_beams.replay'));
+testFiles['/test-replays/cut.replay'] = whole.subarray(0, Math.floor(whole.length / 2));
+// Sound, but not this game's: another seed, with the checksum made again, so
+// it parts from its recording at its first checkpoint.
+function withSeed(text, seed) {
+  const body = text.replace(/^seed \d+$/m, `seed ${seed}`);
+  const cut = body.lastIndexOf(' ') + 1;  // the checksum, the end line's last item, covers all before it
+  let h = 0xcbf29ce484222325n;
+  for (const c of Buffer.from(body.slice(0, cut))) h = ((h ^ BigInt(c)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  return Buffer.from(body.slice(0, cut) + h.toString(16).padStart(16, '0') + '\n');
+}
+testFiles['/test-replays/other_seed.replay'] = withSeed(whole.toString('utf8'), 8);
+
+function headlessReplay(file) {
+  const data = mkdtempSync(join(tmpdir(), 'starveil-web-test-'));
+  try {
+    const out = execFileSync(headlessGame, ['--headless', '--replay', file, '--report'],
+                             { encoding: 'utf8', env: { ...process.env, XDG_DATA_HOME: data } });
+    return JSON.parse(out.trim().split('\n').at(-1));
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+}
+function sameReport(page, other, whose) {
+  const differ = Object.keys({ ...other, ...page }).filter((k) => JSON.stringify(page[k]) !== JSON.stringify(other[k]));
+  check(differ.length === 0, `the page and ${whose} part ways: ` +
+        differ.map((k) => `${k}: ${JSON.stringify(page[k])} in the page, ${JSON.stringify(other[k])} ${whose}`).join('; '));
+}
+// The player's own progress in this browser, which no replay may touch.
+const playerSave = JSON.stringify({ version: 1, int: { Stage: 2, Power: 1 }, float: { Score: 4321 } });
+const storage = (page) => page.evaluate(() => Object.fromEntries(Object.entries(localStorage)));
+
+for (const name of replayNames) {
+  test(`the committed replay ${name} ends in the page as headless (?replay=...&report)`, async (b, origin) => {
+    check(existsSync(headlessGame), `no headless game at ${headlessGame}: build it (make build-game) or pass --headless PATH`);
+    const headless = headlessReplay(join(replays, `${name}.replay`));
+    const committed = JSON.parse(readFileSync(join(replays, `${name}.report`), 'utf8'));
+    const g = await openGame(b, origin, PHONE, {
+      before: `localStorage.setItem('starveil.save', ${JSON.stringify(playerSave)})`,
+      query: `?replay=test-replays/${name}.replay&report`,
+    });
+    const before = await storage(g.page);
+    const line = await (await g.page.waitForFunction(() => Module.svReport, null, { timeout: 120000 })).jsonValue();
+    await shot(g.page, `replay-${name}-end`);
+    const page = JSON.parse(line);
+    sameReport(page, headless, 'the headless game');
+    sameReport(page, committed, `${name}.report`);
+    check(g.log.some((l) => l.endsWith(`played all ${page.frames} frames as recorded`)),
+          'the page does not say the replay played as recorded');
+    const after = await storage(g.page);
+    check(JSON.stringify(after) === JSON.stringify(before) && after['starveil.save'] === playerSave,
+          'the replay wrote into the browser\'s storage: ' + JSON.stringify(after));
+    check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+    await g.context.close();
+  });
+}
+
+test('a replay that goes another way in the page stops where it parts and says so', async (b, origin) => {
+  const g = await openGame(b, origin, PHONE, { query: '?replay=test-replays/other_seed.replay&report' });
+  const report = JSON.parse(await (await g.page.waitForFunction(() => Module.svReport, null, { timeout: 60000 })).jsonValue());
+  check(report.frames === 60, `stopped after ${report.frames} frames, not at the first checkpoint`);
+  const told = g.log.filter((l) => l.includes('went another way than recorded by frame 60'));
+  check(told.length === 1, `${told.length} log lines about it`);
+  const onPage = await g.page.evaluate(() => document.getElementById('notice').textContent);
+  check(onPage.includes('went another way'), 'the page does not say so: ' + JSON.stringify(onPage));
+  check(g.errors.length === 0, 'console errors: ' + g.errors.join(' | '));
+  await g.context.close();
+});
+
+// A replay the game does not play: one line in the log (and on the page, for
+// one it tried), and the game plays as usual, from the player's own progress.
+const unplayed = [
+  { what: 'damaged (cut in the middle)', replay: 'test-replays/cut.replay', says: 'Replay not played: test-replays/cut.replay: line ', page: true },
+  { what: 'missing from the site', replay: 'test-replays/none.replay', says: 'Replay not played: test-replays/none.replay: the site answered 404', page: true },
+  { what: 'named by an address of another site', replay: '//elsewhere.example/boss.replay', says: 'names a replay the game does not fetch', page: false },
+];
+for (const u of unplayed) {
+  test(`a replay ${u.what} costs one log line and the game plays as usual`, async (b, origin) => {
+    const g = await openGame(b, origin, PHONE, { query: '?replay=' + encodeURIComponent(u.replay) });
+    const lines = g.log.filter((l) => l.includes(u.says));
+    check(lines.length === 1, `${lines.length} log lines about it: ` + g.log.filter((l) => l.includes('eplay')).join(' | '));
+    check(g.log.every((l) => !l.includes('played all')), 'a replay played after all');
+    const onPage = await g.page.evaluate(() => document.getElementById('notice').textContent);
+    check(u.page ? onPage.includes(u.says) : onPage === '', 'the page says: ' + JSON.stringify(onPage));
+    await reachPlay(g.page);
+    check(g.requests.every((r) => r.startsWith(origin + '/') || r.startsWith('data:') || r.startsWith('blob:')),
+          'requests outside the site: ' + g.requests.join(', '));
+    // (The browser itself reports the missing file's 404 as an error.)
+    const errors = g.errors.filter((e) => !(u.what.startsWith('missing') && e.includes('404')));
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+    await g.context.close();
+  });
+}
+
 // --- running them -----------------------------------------------------------
 
-const { server, origin } = await serve(site);
+const { server, origin } = await serve(site, testFiles);
 const browser = await launch();
 let failed = 0;
 const started = Date.now();

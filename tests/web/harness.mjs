@@ -31,12 +31,18 @@ const types = {
 };
 
 // Serves root on a free port of 127.0.0.1; `served` lists every file sent, with its bytes.
-export function serve(root) {
+// `extra` maps paths ("/replays/x.replay") to more files, a test's own, served beside the site.
+export function serve(root, extra = {}) {
   const served = [];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (path === BLANK) {  // not the game's: a page of the site's origin for setting up its storage
       res.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><link rel="icon" href="data:,">');
+      return;
+    }
+    if (Object.hasOwn(extra, path)) {
+      served.push({ url: req.url, file: path, bytes: extra[path] });
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-cache' }).end(extra[path]);
       return;
     }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));

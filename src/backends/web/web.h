@@ -17,9 +17,21 @@ struct WebOptions {
   // keys are not passed on (the back key still is).
   std::function<void(float)> beforeFrame;
   // Set: gives each frame's time instead of the clock (and may feed the
-  // frame's input), one frame per animation frame; false once there are no
-  // more, which stops the game.
+  // frame's input); false once there are no more, which stops the game.
+  // How many run in one animation frame: as many as fit in a slice of it
+  // with `fast` (a timed run, which is watched for its report, not its
+  // pictures); else as many as the clock owes by `nextFrameTime` (the time
+  // of the next one, below 0 when none is left); else one.
   std::function<bool(float& dt)> frameTime;
+  bool fast = false;
+  std::function<float()> nextFrameTime;
+  // Set: the game is played by what frameTime feeds alone (a replay): the
+  // page's pointer and keys never reach it, and the browser's back ends it.
+  bool replay = false;
+  // After each frame, with the number of frames run; false ends the run.
+  std::function<bool(long frames)> afterFrame;
+  // Once the run is over, before its report.
+  std::function<void()> finish;
   // Above 0: the game stops once this much game time has run.
   double seconds = 0;
   // Set: once the game stops, its line (given the frames and seconds run)
@@ -37,5 +49,15 @@ int RunWeb(const WebOptions& options, const std::function<void()>& bootGame);
 
 // The saved data in this browser's local storage.
 std::unique_ptr<StoreMedium> MakeBrowserStore();
+
+// A line for the player on the page (over the game, for a while) as well as in the log.
+void TellOnPage(const std::string& line);
+
+// Fetches one of the page's own site's files (a path relative to the page,
+// one that web::IsSitePath lets through) and calls `done` once, later, from
+// the browser's event loop: with its bytes, or with ok false and why not
+// ("the site answered 404 Not Found"). Refuses one larger than `mostBytes`.
+using FetchedFn = std::function<void(bool ok, std::string bytesOrWhy)>;
+void FetchFromSite(const std::string& path, size_t mostBytes, FetchedFn done);
 
 }  // namespace sv

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "backends/web/web.h"
+#include "platform/log.h"
 
 namespace sv::web::page {
 
@@ -134,6 +136,7 @@ void GameEnded() {
 }
 void Failed(const char* message) { sv_page_call("onGameFailed", message); }
 void ShowReport(const char* json) { sv_show_report(json); }
+void Notice(const char* line) { sv_page_call("onGameNotice", line); }
 
 std::string Query() {
   char* q = sv_page_query();
@@ -143,3 +146,12 @@ std::string Query() {
 }
 
 }  // namespace sv::web::page
+
+namespace sv {
+
+void TellOnPage(const std::string& line) {
+  Log::Line(line);
+  web::page::Notice(line.c_str());
+}
+
+}  // namespace sv

@@ -33,6 +33,8 @@ void GameShown();
 // The game ended (it asked to quit): the page says so and offers to start again.
 void GameEnded();
 void Failed(const char* message);
+// A line for the player, shown over the game for a while (Module.onGameNotice).
+void Notice(const char* line);
 // A timed run is over: its report for the page (Module.svReport) and its tests.
 void ShowReport(const char* json);
 

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -47,6 +48,8 @@ struct WebGame {
   long frames = 0;            // engine frames run
   double played = 0;          // game time run, seconds
   float lastFrame = 0;        // the time the last engine frame took
+  double owed = 0;            // seconds of frames the clock owes a watched replay
+  bool backEnds = false;      // a replay: the browser's back was pressed
   std::function<void()> beforeEngine = [this] {
     if (options.beforeFrame) options.beforeFrame(lastFrame);
   };
@@ -104,13 +107,22 @@ struct WebGame {
   }
 
   // The page's own pointer and keys, unless the automatic player (or a
-  // recorded game) works the game: the back key always reaches it.
+  // timed run) works the game: the back key always reaches it. A replay
+  // takes nothing from the page; the back key ends it.
   void TakeInput() {
     events.clear();
     input.Take(events);
+    const int backs = web::page::TakeBackPresses();
+    if (options.replay) {
+      backEnds = backEnds || backs > 0 || std::any_of(events.begin(), events.end(), [](const InputEvent& e) {
+                   return e.kind == InputEvent::Back;
+                 });
+      events.clear();
+      return;
+    }
     if (options.beforeFrame || options.frameTime)
       std::erase_if(events, [](const InputEvent& e) { return e.kind != InputEvent::Back; });
-    for (int n = web::page::TakeBackPresses(); n > 0; --n) events.push_back({InputEvent::Back});
+    for (int n = backs; n > 0; --n) events.push_back({InputEvent::Back});
   }
 
   // The run is over (its time is up, or its frames): the last picture stays
@@ -119,12 +131,51 @@ struct WebGame {
     emscripten_cancel_main_loop();
     stopped = true;
     Log::Line("Browser: stopped after " + std::to_string(frames) + " frames (" + std::to_string(played) + " s)");
+    if (options.finish) options.finish();
     if (options.report) {
       // Frames of 1/60 s each are counted as the headless game counts them.
       const std::string line = options.report(frames, steady ? frames / 60.0 : played);
       std::puts(line.c_str());
       std::fflush(stdout);
       web::page::ShowReport(line.c_str());
+    }
+  }
+
+  // Counts one engine frame of `dt` just run; true when the run is over.
+  bool Ran(float dt) {
+    ++frames;
+    played += dt;
+    lastFrame = dt;
+    steady = steady && dt == 1.0f / 60.0f;
+    if (options.afterFrame && !options.afterFrame(frames)) return true;
+    // (A hair under the whole time: 60 frames of 1/60 s add up to 0.99999.)
+    return options.seconds > 0 && played >= options.seconds - 1e-6;
+  }
+
+  // The frames whose times frameTime gives, drawing only after the last;
+  // true when the run is over.
+  bool FixedFrames(double now) {
+    constexpr double kSliceMs = 10;   // of an animation frame, for a fast run
+    constexpr double kMostOwed = 1;   // seconds: a page away for long does not rush after
+    constexpr int kMostPerDraw = 64;  // frames, as the clock owes them
+    const double until = emscripten_get_now() + kSliceMs;
+    if (options.nextFrameTime) owed = std::min(owed + (now - last), kMostOwed);
+    for (int ran = 0;; ++ran) {
+      if (options.fast) {
+        if (ran > 0 && emscripten_get_now() >= until) return false;
+      } else if (options.nextFrameTime) {
+        const float next = options.nextFrameTime();
+        if (ran >= kMostPerDraw || (next >= 0 && next > owed)) return false;
+      } else if (ran > 0) {
+        return false;
+      }
+      float dt = 0;
+      if (!options.frameTime(dt)) return true;
+      GameFrame({.input = ran == 0 ? std::span<const InputEvent>(events) : std::span<const InputEvent>(),
+                 .dt = dt, .screenW = width, .screenH = height, .beforeEngine = &beforeEngine},
+                noDraw);
+      owed -= dt;
+      if (Ran(dt)) return true;
     }
   }
 
@@ -135,20 +186,22 @@ struct WebGame {
     const bool laidOut = FitCanvas();
     TakeInput();
     const bool quit = Application::quitRequested();
-    bool run = !input.paused() && !quit;
-    float dt = static_cast<float>(now - last);
-    const bool over = run && options.frameTime && !options.frameTime(dt);
-    if (over) run = false;
-    GameFrame({.input = events, .dt = dt, .run = run, .screenW = width, .screenH = height,
-               .beforeEngine = &beforeEngine},
-              laidOut && renderer ? draw : noDraw);
-    last = now;
-    if (run) {
-      ++frames;
-      played += dt;
-      lastFrame = dt;
-      steady = steady && dt == 1.0f / 60.0f;
+    const bool run = !input.paused() && !quit;
+    const DrawFn& show = laidOut && renderer ? draw : noDraw;
+    bool over = backEnds;
+    if (over) {
+      GameFrame({.run = false, .screenW = width, .screenH = height}, show);
+    } else if (options.frameTime && run) {
+      over = FixedFrames(now);
+      GameFrame({.run = false, .screenW = width, .screenH = height}, show);
+    } else {
+      const float dt = static_cast<float>(now - last);
+      GameFrame({.input = events, .dt = dt, .run = run, .screenW = width, .screenH = height,
+                 .beforeEngine = &beforeEngine},
+                show);
+      over = run && Ran(dt);
     }
+    last = now;
     if (SceneManager::activeScene() != scene) {
       scene = SceneManager::activeScene();
       web::page::ShowScene(scene.c_str());
@@ -163,8 +216,7 @@ struct WebGame {
       web::page::GameShown();
       StartSound();
     }
-    // (A hair under the whole time: 60 frames of 1/60 s add up to 0.99999.)
-    if (over || (options.seconds > 0 && played >= options.seconds - 1e-6)) Stop();
+    if (over) Stop();
   }
 };
 
