@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "backends/desktop/gl_window.h"
+#include "game_window_test.h"
 #include "backends/desktop/screenshot.h"
 #include "platform/ads.h"
 #include "platform/ads_simulated.h"
@@ -33,35 +34,19 @@ struct Rgb {
   int r, g, b;
 };
 
-class AdCardRender : public ::testing::Test {
+class AdCardRender : public test::GameWindowTest {
  protected:
   void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display (run under xvfb-run)";
-    std::string error;
-    win_ = desktop::OpenGlWindow("ad_card_render_test", kW, kH, 0, &error);
-    ASSERT_TRUE(win_) << error;
-    renderer_ = std::make_unique<render::SpriteRenderer>(win_->gl);
-    ASSERT_TRUE(renderer_->Init(&error)) << error;
-    Engine::Reset();
-    Log::SetSink(Log::Sink::None);
-    Screen::SetSize(kW, kH);
-    Resources::SetRoot(STARVEIL_SOURCE_RESOURCES);
-    Sprites::LoadFolder(Resources::root() + "/sprites");
-    Templates::LoadFolder(Resources::root() + "/templates");
-    Store::SetMedium(MakeMemoryStore());
+    OpenWithGameData("ad_card_render_test", kW, kH);
+    if (IsSkipped() || HasFatalFailure()) return;
     Ads::SimulatedOptions o;
     o.fillDelay = 0.1f;
     Ads::SetProvider(Ads::MakeSimulatedProvider(o));
-    RegisterGame();
-    BootGame("GameScene");
-    renderer_->LoadSprites();
+    BootPlayScene();
   }
   void TearDown() override {
     Ads::SetProvider(nullptr);
-    Engine::Reset();
-    renderer_.reset();
-    win_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GameWindowTest::TearDown();
   }
 
   void Draw() {
@@ -84,8 +69,6 @@ class AdCardRender : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<desktop::GlWindow> win_;
-  std::unique_ptr<render::SpriteRenderer> renderer_;
   std::vector<uint8_t> pixels_;
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "backends/desktop/gl_window.h"
+#include "game_window_test.h"
 #include "backends/desktop/screenshot.h"
 #include "director/game_manager.h"
 #include "platform/camera.h"
@@ -30,34 +31,15 @@ namespace {
 
 constexpr int kW = 540, kH = 960;  // one pixel per canvas unit
 
-class FocusFrameRender : public ::testing::Test {
+class FocusFrameRender : public test::GameWindowTest {
  protected:
   void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display (run under xvfb-run)";
-    std::string error;
-    win_ = desktop::OpenGlWindow("focus_frame_render_test", kW, kH, 0, &error);
-    ASSERT_TRUE(win_) << error;
-    renderer_ = std::make_unique<render::SpriteRenderer>(win_->gl);
-    ASSERT_TRUE(renderer_->Init(&error)) << error;
-    Engine::Reset();
-    Log::SetSink(Log::Sink::None);
-    Screen::SetSize(kW, kH);
-    Resources::SetRoot(STARVEIL_SOURCE_RESOURCES);
-    Sprites::LoadFolder(Resources::root() + "/sprites");
-    Templates::LoadFolder(Resources::root() + "/templates");
-    Store::SetMedium(MakeMemoryStore());
-    RegisterGame();
-    BootGame("GameScene");
-    renderer_->LoadSprites();
+    OpenWithGameData("focus_frame_render_test", kW, kH);
+    if (IsSkipped() || HasFatalFailure()) return;
+    BootPlayScene();
     gm_ = GameManager::instance.get();
     ASSERT_TRUE(gm_);
     gm_->spawnEnd = true;
-  }
-  void TearDown() override {
-    Engine::Reset();
-    renderer_.reset();
-    win_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) Engine::Frame(1 / 60.f);
@@ -94,8 +76,6 @@ class FocusFrameRender : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<desktop::GlWindow> win_;
-  std::unique_ptr<render::SpriteRenderer> renderer_;
   std::vector<uint8_t> pixels_;
   GameManager* gm_ = nullptr;
 };

@@ -13,6 +13,7 @@
 
 #include "backdrop/back_ground.h"
 #include "backends/desktop/gl_window.h"
+#include "game_window_test.h"
 #include "backends/desktop/screenshot.h"
 #include "director/game_manager.h"
 #include "effects/camera_control.h"
@@ -39,37 +40,18 @@ struct Rgb {
   float lum() const { return (0.3f * r + 0.59f * g + 0.11f * b) / 255.f; }
 };
 
-class PlayScreenRender : public ::testing::Test {
+class PlayScreenRender : public test::GameWindowTest {
  protected:
   void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display (run under xvfb-run)";
-    std::string error;
-    win_ = desktop::OpenGlWindow("play_screen_render_test", kW, kH, 0, &error);
-    ASSERT_TRUE(win_) << error;
-    renderer_ = std::make_unique<render::SpriteRenderer>(win_->gl);
-    ASSERT_TRUE(renderer_->Init(&error)) << error;
-    Engine::Reset();
-    Log::SetSink(Log::Sink::None);
-    Screen::SetSize(kW, kH);
-    Resources::SetRoot(STARVEIL_SOURCE_RESOURCES);
-    Sprites::LoadFolder(Resources::root() + "/sprites");
-    Templates::LoadFolder(Resources::root() + "/templates");
-    Store::SetMedium(MakeMemoryStore());
-    RegisterGame();
-    BootGame("GameScene");
-    renderer_->LoadSprites();
+    OpenWithGameData("play_screen_render_test", kW, kH);
+    if (IsSkipped() || HasFatalFailure()) return;
+    BootPlayScene();
     // As the desktop game does: what the renderer knows of each picture
     // (opaque, its trimmed box) was worked out before the pixels went.
     Sprites::ReleasePixels();
     gm_ = GameManager::instance.get();
     ASSERT_TRUE(gm_);
     gm_->spawnEnd = true;  // nothing enters: only what a test puts there shows
-  }
-  void TearDown() override {
-    Engine::Reset();
-    renderer_.reset();
-    win_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   void Run(float seconds) {
@@ -117,8 +99,6 @@ class PlayScreenRender : public ::testing::Test {
     return bare;
   }
 
-  std::unique_ptr<desktop::GlWindow> win_;
-  std::unique_ptr<render::SpriteRenderer> renderer_;
   std::vector<uint8_t> pixels_;
   GameManager* gm_ = nullptr;
 };
