@@ -16,10 +16,12 @@
 
 #include "backends/common/game_frame.h"
 #include "backends/desktop/audio_log_quiet.h"
+#include "backends/desktop/boot_worker.h"
 #include "backends/desktop/desktop.h"
 #include "backends/desktop/event_translator.h"
 #include "backends/desktop/frame_log.h"
 #include "backends/desktop/frame_pacer.h"
+#include "backends/desktop/gl_driver_preload.h"
 #include "backends/desktop/game_pads.h"
 #include "backends/desktop/gl_window.h"
 #include "backends/desktop/pad_rumble.h"
@@ -132,40 +134,54 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   // Mouse drags arrive as finger events too; the translator reads only those.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0)
-    return Fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
   SdlSession sdl;
-  if (InvisibleVideoUnasked())
-    return Fail("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                 (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  std::string error;
-  std::unique_ptr<desktop::GlWindow> win = desktop::OpenGlWindow("Starveil", opt.width, opt.height, flags, &error);
-  if (!win) return Fail(error);
-  render::SpriteRenderer renderer(win->gl);
-  if (!renderer.Init(&error)) return Fail(error);
-  Log::Line("Desktop: " + win->version);
-
-  const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
-  desktop::FramePacer pacer(DisplayHz(win->window), vsync);
-
+  // While SDL starts and the window opens, the GL driver is loaded and the
+  // game boots, each on a thread of its own. The game boots with the size
+  // asked for; the drawable's real size reaches it before its first frame,
+  // as a resize would.
+  desktop::GlDriverPreload preload;
   std::unique_ptr<SdlAudioDevice> output = SdlAudioDevice::OutputToOpen();
   SdlAudioDevice& sound = *output;
   AudioDeviceGuard audio{std::move(output)};
   Audio::SetDevice(audio.device.get());
   bool soundStarted = false;
+  Screen::SetSize(opt.width, opt.height);
+  desktop::BootWorker boot(bootGame);
+  // The log is the game's while it boots: nothing is said before the join.
+  const auto fail = [&](const std::string& what) {
+    boot.Join();
+    return Fail(what);
+  };
 
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
+  if (InvisibleVideoUnasked())
+    return fail("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  std::string error;
+  std::unique_ptr<desktop::GlWindow> win = desktop::OpenGlWindow("Starveil", opt.width, opt.height, flags, &error);
+  if (!win) return fail(error);
+  render::SpriteRenderer renderer(win->gl);
+  if (!renderer.Init(&error)) return fail(error);
+
+  const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  desktop::FramePacer pacer(DisplayHz(win->window), vsync);
+
+  boot.Join();
+  Log::Line("Desktop: " + win->version);
   int dw = 0, dh = 0;
   win->DrawableSize(dw, dh);
   Screen::SetSize(dw, dh);
-  bootGame();
   renderer.LoadSprites();
   // The pictures are on the GPU now; the game needs only their names and sizes.
   Sprites::ReleasePixels();
 
-  desktop::GamePads pads;
-  desktop::PadRumble rumble(pads);
+  // Started after the first frame: nothing of them is needed to show it.
+  std::optional<desktop::GamePads> pads;
+  std::optional<desktop::PadRumble> rumble;
   desktop::EventTranslator events;
   desktop::FrameLog frameLog;
   std::vector<desktop::DesktopAction> actions;
@@ -189,11 +205,11 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     // Paused, the loop sleeps on the event queue instead of spinning; it
     // wakes once a second to see whether its time is up.
     if (events.paused() && SDL_WaitEventTimeout(&e, 1000)) {
-      pads.OnEvent(e);
+      if (pads) pads->OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     while (SDL_PollEvent(&e)) {
-      pads.OnEvent(e);
+      if (pads) pads->OnEvent(e);
       events.Translate(e, dw, dh, actions);
     }
     for (const desktop::DesktopAction& a : actions) {
@@ -276,6 +292,9 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     if (!soundStarted) {
       soundStarted = true;
       StartDesktopSound(sound);
+      pads.emplace();
+      rumble.emplace(*pads);
+      preload.Finish();
     }
     if (!draw || paused) continue;
     if (double wait = pacer.AfterSwap(Seconds()); wait > 0)
