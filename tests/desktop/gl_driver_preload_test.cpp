@@ -66,6 +66,7 @@ TEST(GlDriverPreload, TheWindowDrawsAfterThePreloadHasLetGo) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   std::string error;
   {
+    preload.Wait();  // as the game does: Mesa starts on one thread at a time
     std::unique_ptr<GlWindow> win = OpenGlWindow("gl_driver_preload_test", 64, 48, SDL_WINDOW_HIDDEN, &error);
     ASSERT_TRUE(win) << error;
     preload.Finish();

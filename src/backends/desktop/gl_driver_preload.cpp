@@ -30,22 +30,27 @@ GlDriverPreload::~GlDriverPreload() { Finish(); }
 
 void GlDriverPreload::Load() {
   // The same libraries SDL opens; the driver itself is loaded by libGL once
-  // it is asked about a screen of a display.
+  // it is asked about a screen of a display. The connection first: SDL's
+  // own, opened meanwhile, keeps the X server busy for a while.
   x11_ = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
   if (!x11_) return;
   auto open = reinterpret_cast<OpenDisplayFn>(dlsym(x11_, "XOpenDisplay"));
   auto screen = reinterpret_cast<DefaultScreenFn>(dlsym(x11_, "XDefaultScreen"));
   if (!open || !screen) return;
+  display_ = open(nullptr);
+  if (!display_) return;
   gl_ = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
   if (!gl_) return;
-  auto query = reinterpret_cast<QueryExtensionsFn>(dlsym(gl_, "glXQueryExtensionsString"));
-  if (!query) return;
-  display_ = open(nullptr);
-  if (display_) query(display_, screen(display_));
+  if (auto query = reinterpret_cast<QueryExtensionsFn>(dlsym(gl_, "glXQueryExtensionsString")))
+    query(display_, screen(display_));
+}
+
+void GlDriverPreload::Wait() {
+  if (thread_.joinable()) thread_.join();
 }
 
 void GlDriverPreload::Finish() {
-  if (thread_.joinable()) thread_.join();
+  Wait();
   if (display_) {
     if (auto close = reinterpret_cast<CloseDisplayFn>(dlsym(x11_, "XCloseDisplay"))) close(display_);
     display_ = nullptr;

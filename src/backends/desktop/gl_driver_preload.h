@@ -17,9 +17,12 @@ class GlDriverPreload {
   GlDriverPreload(const GlDriverPreload&) = delete;
   GlDriverPreload& operator=(const GlDriverPreload&) = delete;
 
-  // Waits for the thread, then closes our connection and our hold on the
-  // libraries (the window's own keeps the driver loaded). Once the window's
-  // context exists, so the driver is not unloaded in between.
+  // Waits for the thread. Called before the window is opened: Mesa's start
+  // (of a screen, for a display) is not safe to run on two threads at once.
+  void Wait();
+  // Waits, then closes our connection and our hold on the libraries (the
+  // window's own keeps the driver loaded). Once the window's context exists,
+  // so the driver is not unloaded in between.
   void Finish();
   bool started() const { return thread_.joinable() || display_ != nullptr; }
 

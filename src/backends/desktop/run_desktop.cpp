@@ -162,6 +162,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                  (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   std::string error;
+  preload.Wait();
   std::unique_ptr<desktop::GlWindow> win = desktop::OpenGlWindow("Starveil", opt.width, opt.height, flags, &error);
   if (!win) return fail(error);
   render::SpriteRenderer renderer(win->gl);
