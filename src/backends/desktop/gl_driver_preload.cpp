@@ -30,8 +30,7 @@ GlDriverPreload::~GlDriverPreload() { Finish(); }
 
 void GlDriverPreload::Load() {
   // The same libraries SDL opens; the driver itself is loaded by libGL once
-  // it is asked about a screen of a display. The connection first: SDL's
-  // own, opened meanwhile, keeps the X server busy for a while.
+  // it is asked about a screen of a display.
   x11_ = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
   if (!x11_) return;
   auto open = reinterpret_cast<OpenDisplayFn>(dlsym(x11_, "XOpenDisplay"));
