@@ -10,7 +10,9 @@ namespace sv::render {
 enum : GLuint { kAttribPosition = 0, kAttribTexCoord = 1, kAttribColor = 2 };
 
 // Returns the program, or 0 with a description (the driver's log) in `error`.
-// Untinted: the pictures as they are, with no colour attribute.
-GLuint BuildSpriteProgram(const Gl& gl, std::string* error, bool tinted = true);
+// Untinted: the pictures as they are, with no colour attribute. Full
+// precision: the texels and the tint at the most the GPU has (highp where
+// the fragment stage has it), else at lowp.
+GLuint BuildSpriteProgram(const Gl& gl, std::string* error, bool tinted = true, bool fullPrecision = true);
 
 }  // namespace sv::render

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "render/shader_program.h"
 
 namespace sv::render {
+namespace {
+constexpr GLenum kGlBgra = 0x80E1;  // GL_BGRA, GL_BGRA_EXT on GL ES
+}  // namespace
 
 SpriteRenderer::~SpriteRenderer() {
   FreePages();
@@ -17,16 +21,24 @@ SpriteRenderer::~SpriteRenderer() {
 }
 
 bool SpriteRenderer::Init(std::string* error) {
-  program_ = BuildSpriteProgram(gl_, error);
+  // The tinted, blended quads keep lowp texels: llvmpipe's scanline path,
+  // which full precision would let them onto, blends them to other bytes.
+  program_ = BuildSpriteProgram(gl_, error, true, false);
   if (!program_) return false;
   pixelsToClip_ = gl_.GetUniformLocation(program_, "uPixelsToClip");
   gl_.UseProgram(program_);
   gl_.Uniform1i(gl_.GetUniformLocation(program_, "uPage"), 0);
-  plainProgram_ = BuildSpriteProgram(gl_, error, false);
+  plainProgram_ = BuildSpriteProgram(gl_, error, false, fastPath_);
   if (!plainProgram_) return false;
   plainPixelsToClip_ = gl_.GetUniformLocation(plainProgram_, "uPixelsToClip");
   gl_.UseProgram(plainProgram_);
   gl_.Uniform1i(gl_.GetUniformLocation(plainProgram_, "uPage"), 0);
+
+  // Desktop GL has taken B,G,R,A pixels since 1.2; GL ES with an extension.
+  const auto* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
+  const auto* extensions = reinterpret_cast<const char*>(gl_.GetString(GL_EXTENSIONS));
+  es_ = !version || std::strncmp(version, "OpenGL ES", 9) == 0;
+  bgraPages_ = fastPath_ && (!es_ || (extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888")));
 
   GLint maxTexture = 0;
   gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
@@ -106,8 +118,15 @@ void SpriteRenderer::UploadPages() {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   page.rgba.data());
+    if (bgraPages_) {
+      // llvmpipe samples only B,G,R,A textures on its scanline path.
+      for (uint32_t& px : page.rgba) px = (px & 0xff00ff00u) | (px >> 16 & 0xffu) | (px & 0xffu) << 16;
+      gl_.TexImage2D(GL_TEXTURE_2D, 0, es_ ? kGlBgra : GL_RGBA, page.width, page.height, 0, kGlBgra,
+                     GL_UNSIGNED_BYTE, page.rgba.data());
+    } else {
+      gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     page.rgba.data());
+    }
     textures_.push_back(tex);
     // The GPU has its copy; a full page is 16 MB we need not keep.
     page.rgba.clear();

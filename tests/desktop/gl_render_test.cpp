@@ -197,6 +197,45 @@ TEST_P(GlRender, PicturesAddedAfterLoadingAreDrawnToo) {
   }
 }
 
+// The fast path (B,G,R,A pages, which llvmpipe samples on its own scanline
+// path in fixed point) against a renderer without it, on an opaque backdrop
+// magnified five times as the play screen's is, moved by fractions of a
+// pixel as the backdrop scrolls: the same bytes at every offset.
+TEST_P(GlRender, TheFastPathDrawsAScrollingBackdropAsAPlainRendererDoes) {
+  constexpr int kW = 270, kH = 480;  // 9:16, no bars: 5 px a texel
+  std::string error;
+  auto win = desktop::OpenGlWindow("gl_render_test", kW, kH, 0, &error, GetParam());
+  ASSERT_TRUE(win) << error;
+  SpriteImage noise = Solid("noise", 54, 96, 0, 6);  // 9 x 16 world units: the view
+  std::mt19937 rng(11);
+  for (uint32_t& px : noise.rgba) px = rng() | 0xff000000u;
+  std::vector<SpriteImage> images{noise};
+  std::vector<const SpriteImage*> ptrs{&images[0]};
+  SpriteRenderer fast(win->gl), plain(win->gl, false);
+  ASSERT_TRUE(fast.Init(&error)) << error;
+  ASSERT_TRUE(plain.Init(&error)) << error;
+  EXPECT_EQ(fast.bgraPages(), true);
+  fast.SetAtlas(BuildAtlas(ptrs, fast.pageSize()), {});
+  plain.SetAtlas(BuildAtlas(ptrs, plain.pageSize()), {});
+  size_t differ = 0;
+  int firstAt = -1;
+  std::uniform_real_distribution<float> down(0, 2);  // world units: up to 60 px
+  for (int k = 0; k < 300; ++k) {
+    DrawList l = List();
+    l.sprites.push_back(Sprite(0, {0, -down(rng)}));
+    fast.Draw(l, kW, kH);
+    const std::vector<uint8_t> a = ReadPixelsTopDown(win->gl, kW, kH);
+    EXPECT_EQ(fast.lastFrame().opaqueQuads, 1);
+    plain.Draw(l, kW, kH);
+    const std::vector<uint8_t> b = ReadPixelsTopDown(win->gl, kW, kH);
+    size_t here = 0;
+    for (size_t i = 0; i < a.size(); ++i) here += a[i] != b[i];
+    if (here && firstAt < 0) firstAt = k;
+    differ += here;
+  }
+  EXPECT_EQ(differ, 0u) << "bytes that differ, first at offset " << firstAt;
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRender,
                          ::testing::Values(ContextChoice::EsOnly, ContextChoice::DesktopOnly),
                          [](const auto& info) {
