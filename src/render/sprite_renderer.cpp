@@ -18,6 +18,7 @@ SpriteRenderer::~SpriteRenderer() {
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
   if (program_) gl_.DeleteProgram(program_);
   if (plainProgram_) gl_.DeleteProgram(plainProgram_);
+  if (untintedProgram_) gl_.DeleteProgram(untintedProgram_);
 }
 
 bool SpriteRenderer::Init(std::string* error) {
@@ -33,6 +34,13 @@ bool SpriteRenderer::Init(std::string* error) {
   plainPixelsToClip_ = gl_.GetUniformLocation(plainProgram_, "uPixelsToClip");
   gl_.UseProgram(plainProgram_);
   gl_.Uniform1i(gl_.GetUniformLocation(plainProgram_, "uPage"), 0);
+  // Blended, lowp as the tinted ones: texels times a white tint are the
+  // texels themselves, so these give the same bytes with less to carry.
+  untintedProgram_ = BuildSpriteProgram(gl_, error, false, false);
+  if (!untintedProgram_) return false;
+  untintedPixelsToClip_ = gl_.GetUniformLocation(untintedProgram_, "uPixelsToClip");
+  gl_.UseProgram(untintedProgram_);
+  gl_.Uniform1i(gl_.GetUniformLocation(untintedProgram_, "uPage"), 0);
 
   // Desktop GL has taken B,G,R,A pixels since 1.2; GL ES with an extension.
   const auto* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
@@ -164,8 +172,11 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
   }
   gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   int blending = -1;  // not set yet
+  GLuint inUse = 0;
   gl_.UseProgram(plainProgram_);
   gl_.Uniform4f(plainPixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
+  gl_.UseProgram(untintedProgram_);
+  gl_.Uniform4f(untintedPixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
   gl_.UseProgram(program_);
   gl_.Uniform4f(pixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
 
@@ -180,13 +191,17 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
 
   for (const DrawCall& call : batch_.calls()) {
     if (call.page < 0 || static_cast<size_t>(call.page) >= textures_.size()) continue;
+    // Opaque calls overwrite, untinted: a software rasterizer then neither
+    // reads what is under them nor carries a colour to every pixel.
     if (int want = call.opaque ? 0 : 1; want != blending) {
-      // Opaque calls overwrite, untinted: a software rasterizer then neither
-      // reads what is under them nor carries a colour to every pixel.
       if (want) gl_.Enable(GL_BLEND);
       else gl_.Disable(GL_BLEND);
-      gl_.UseProgram(want ? program_ : plainProgram_);
       blending = want;
+    }
+    const GLuint program = call.opaque ? plainProgram_ : call.untinted ? untintedProgram_ : program_;
+    if (program != inUse) {
+      gl_.UseProgram(program);
+      inUse = program;
     }
     gl_.BindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(call.page)]);
     auto base = static_cast<size_t>(call.firstQuad) * 4 * sizeof(Vertex);
