@@ -5,6 +5,7 @@
 #include <cstring>
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "render/opaque_cover.h"
 #include "render/shader_program.h"
 
 namespace sv::render {
@@ -157,16 +158,21 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.Disable(GL_DEPTH_TEST);
   gl_.Disable(GL_CULL_FACE);
-  gl_.ClearColor(0, 0, 0, 1);
-  gl_.Clear(GL_COLOR_BUFFER_BIT);
-
   builder_.Build(list, atlas_, font_, view_, batch_);
+  const bool bars = view_.x > 0 || view_.y > 0 || view_.w < drawableW || view_.h < drawableH;
+  // Where the opaque backdrop overwrites every pixel, the clear would show
+  // nowhere: a software rasterizer fills the whole drawable for it.
+  stats_.cleared = !builder_.shortcuts || bars || !OpaqueCallsCover(batch_, drawableW, drawableH);
+  if (stats_.cleared) {
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
   if (batch_.quadCount() == 0) return;
 
   // Whatever reaches past the view (ships entering from the sides) stays out
   // of the bars. With no bars the drawable's edge does it, and a software
   // rasterizer keeps its fast path for opaque tiles.
-  if (view_.x > 0 || view_.y > 0 || view_.w < drawableW || view_.h < drawableH) {
+  if (bars) {
     gl_.Enable(GL_SCISSOR_TEST);
     gl_.Scissor(view_.x, view_.y, view_.w, view_.h);
   }

@@ -18,6 +18,7 @@ struct FrameStats {
   int drawCalls = 0;
   int quads = 0;
   int opaqueQuads = 0;  // drawn with blending off
+  bool cleared = true;  // false: the opaque quads covered the drawable, so it was not cleared first
 };
 
 class SpriteRenderer {
@@ -44,7 +45,8 @@ class SpriteRenderer {
   void SetAtlas(Atlas atlas, PixelFont font);
 
   void Draw(const DrawList& list, int drawableW, int drawableH);
-  // Off: every quad drawn whole and blended, the backdrop too (for comparisons).
+  // Off: every quad drawn whole and blended, the backdrop too, over a clear
+  // drawable (for comparisons).
   void SetShortcuts(bool on) { builder_.shortcuts = on; }
   // The pages are stored B,G,R,A.
   bool bgraPages() const { return bgraPages_; }

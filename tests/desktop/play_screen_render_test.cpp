@@ -67,7 +67,10 @@ class PlayScreenRender : public test::GameWindowTest {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) Engine::Frame(1 / 60.f);
   }
   void Draw() { Draw(*renderer_); }
+  // Over magenta: a pixel the renderer leaves undrawn shows.
   void Draw(render::SpriteRenderer& r) {
+    win_->gl.ClearColor(1, 0, 1, 1);
+    win_->gl.Clear(GL_COLOR_BUFFER_BIT);
     r.Draw(CollectDrawList(), kW, kH);
     pixels_ = render::ReadPixelsTopDown(win_->gl, kW, kH);
   }
@@ -262,8 +265,9 @@ TEST_F(PlayScreenRender, TheResultsAndRewardPanelsReadAtPhoneSize) {
 // opaque backdrop, which llvmpipe draws on its own scanline path wherever a
 // tile holds only upright rectangles) against a plain batcher's drawing of
 // the same screens: R,G,B,A pages, lowp texels, every quad whole and
-// blended. The same bytes: upright sprites, turned ones, the stage fading in
-// (a translucent layer over all).
+// blended, over a cleared window. The same bytes, with the clear left out
+// under the backdrop: upright sprites, turned ones, the stage fading in (a
+// translucent layer over all).
 TEST_F(PlayScreenAgainstPlainRenderer, TheFastPathLooksTheSameAsAPlainBatcher) {
   ASSERT_TRUE(renderer_->bgraPages()) << "the fast path is there to test";
   EXPECT_FALSE(plain_->bgraPages());
@@ -285,6 +289,7 @@ TEST_F(PlayScreenAgainstPlainRenderer, TheFastPathLooksTheSameAsAPlainBatcher) {
     Draw(*plain_);
     const std::vector<uint8_t> plain = pixels_;
     Draw();
+    EXPECT_FALSE(renderer_->lastFrame().cleared) << c.screen << ": the backdrop covers the window";
     Keep((std::string("fast_") + std::to_string(&c - cases) + ".png").c_str());
     ASSERT_EQ(plain.size(), pixels_.size());
     size_t differ = 0;
