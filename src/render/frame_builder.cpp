@@ -136,9 +136,8 @@ void FrameBuilder::Emit(const std::array<Vec2, 4>& c, const AtlasRegion& r, cons
   // An opaque picture untinted, blended, gives its texels themselves, so the
   // leading such quads look the same drawn plain; after the first other one,
   // all stay in its (blended) call.
-  const bool white = rgba == 0xffffffffu;
-  opaqueRun_ = opaqueRun_ && r.opaque && white;
-  out.Add(c, r.page, uv, rgba, opaqueRun_, shortcuts && white);
+  opaqueRun_ = opaqueRun_ && r.opaque && rgba == 0xffffffffu;
+  out.Add(c, r.page, uv, rgba, opaqueRun_, shortcuts && (rgba & 0xffffffu) == 0xffffffu);
 }
 
 }  // namespace sv::render

@@ -61,6 +61,20 @@ void main() {
 }
 )";
 
+// Translucent pictures drawn with a white tint: their alpha times the tint's
+// alone. At lowp the product is the tinted shader's to the bit: the colour
+// channels times one are themselves, the alpha the same half floats
+// multiplied.
+constexpr const char* kFadedFragmentSource = R"(
+uniform TEXELS sampler2D uPage;
+uniform TEXELS float uAlpha;
+varying highp vec2 vTexCoord;
+void main() {
+  TEXELS vec4 texel = texture2D(uPage, vTexCoord);
+  gl_FragColor = vec4(texel.rgb, texel.a * uAlpha);
+}
+)";
+
 GLuint Compile(const Gl& gl, GLenum kind, const std::string& source, std::string* error) {
   GLuint s = gl.CreateShader(kind);
   const char* text = source.c_str();
@@ -80,7 +94,9 @@ GLuint Compile(const Gl& gl, GLenum kind, const std::string& source, std::string
 
 }  // namespace
 
-GLuint BuildSpriteProgram(const Gl& gl, std::string* error, bool tinted, bool fullPrecision) {
+GLuint BuildSpriteProgram(const Gl& gl, std::string* error, SpriteShader kind, bool fullPrecision) {
+  const bool tinted = kind == SpriteShader::Tinted;
+  const char* fragment = tinted ? kFragmentSource : kind == SpriteShader::Plain ? kPlainFragmentSource : kFadedFragmentSource;
   const std::string version = "#version 100\n";
   // Low: the texels and the tint at lowp, which Mesa's llvmpipe computes in
   // half floats, off its fast path.
@@ -91,7 +107,7 @@ GLuint BuildSpriteProgram(const Gl& gl, std::string* error, bool tinted, bool fu
                       error);
   if (!vs) return 0;
   GLuint fs = Compile(gl, GL_FRAGMENT_SHADER,
-                      version + kFragmentPrecision + texels + (tinted ? kFragmentSource : kPlainFragmentSource),
+                      version + kFragmentPrecision + texels + fragment,
                       error);
   if (!fs) {
     gl.DeleteShader(vs);

@@ -25,21 +25,23 @@ SpriteRenderer::~SpriteRenderer() {
 bool SpriteRenderer::Init(std::string* error) {
   // The tinted, blended quads keep lowp texels: llvmpipe's scanline path,
   // which full precision would let them onto, blends them to other bytes.
-  program_ = BuildSpriteProgram(gl_, error, true, false);
+  program_ = BuildSpriteProgram(gl_, error, SpriteShader::Tinted, false);
   if (!program_) return false;
   pixelsToClip_ = gl_.GetUniformLocation(program_, "uPixelsToClip");
   gl_.UseProgram(program_);
   gl_.Uniform1i(gl_.GetUniformLocation(program_, "uPage"), 0);
-  plainProgram_ = BuildSpriteProgram(gl_, error, false, fastPath_);
+  plainProgram_ = BuildSpriteProgram(gl_, error, SpriteShader::Plain, fastPath_);
   if (!plainProgram_) return false;
   plainPixelsToClip_ = gl_.GetUniformLocation(plainProgram_, "uPixelsToClip");
   gl_.UseProgram(plainProgram_);
   gl_.Uniform1i(gl_.GetUniformLocation(plainProgram_, "uPage"), 0);
   // Blended, lowp as the tinted ones: texels times a white tint are the
-  // texels themselves, so these give the same bytes with less to carry.
-  untintedProgram_ = BuildSpriteProgram(gl_, error, false, false);
+  // texels themselves but for the alpha, so these give the same bytes with
+  // less to carry.
+  untintedProgram_ = BuildSpriteProgram(gl_, error, SpriteShader::Faded, false);
   if (!untintedProgram_) return false;
   untintedPixelsToClip_ = gl_.GetUniformLocation(untintedProgram_, "uPixelsToClip");
+  untintedAlpha_ = gl_.GetUniformLocation(untintedProgram_, "uAlpha");
   gl_.UseProgram(untintedProgram_);
   gl_.Uniform1i(gl_.GetUniformLocation(untintedProgram_, "uPage"), 0);
 
@@ -179,6 +181,7 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
   gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   int blending = -1;  // not set yet
   GLuint inUse = 0;
+  int alpha = -1;  // the untinted program's
   gl_.UseProgram(plainProgram_);
   gl_.Uniform4f(plainPixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
   gl_.UseProgram(untintedProgram_);
@@ -208,6 +211,11 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     if (program != inUse) {
       gl_.UseProgram(program);
       inUse = program;
+    }
+    if (program == untintedProgram_ && call.alpha != alpha) {
+      // The same float the vertex colour's byte becomes: c / 255.
+      gl_.Uniform1f(untintedAlpha_, static_cast<float>(call.alpha) / 255.0f);
+      alpha = call.alpha;
     }
     gl_.BindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(call.page)]);
     auto base = static_cast<size_t>(call.firstQuad) * 4 * sizeof(Vertex);

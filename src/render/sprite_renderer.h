@@ -67,8 +67,8 @@ class SpriteRenderer {
   GLint pixelsToClip_ = -1;
   GLuint plainProgram_ = 0;  // the opaque calls: untinted, unblended
   GLint plainPixelsToClip_ = -1;
-  GLuint untintedProgram_ = 0;  // blended calls with a white tint: no tint to carry
-  GLint untintedPixelsToClip_ = -1;
+  GLuint untintedProgram_ = 0;  // blended calls with a white tint: only its alpha, a uniform
+  GLint untintedPixelsToClip_ = -1, untintedAlpha_ = -1;
   int pageSize_ = kAtlasPageSize;
   bool bgraPages_ = false, es_ = true;
   std::vector<GLuint> textures_;
