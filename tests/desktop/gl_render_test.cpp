@@ -236,6 +236,40 @@ TEST_P(GlRender, TheFastPathDrawsAScrollingBackdropAsAPlainRendererDoes) {
   EXPECT_EQ(differ, 0u) << "bytes that differ, first at offset " << firstAt;
 }
 
+// A translucent picture over the backdrop, tinted white at every alpha a
+// byte holds: drawn untinted with its alpha as a uniform, it gives the bytes
+// a plain renderer gives with the tint on every vertex.
+TEST_P(GlRender, AFadedPictureAtEveryAlphaLooksAsTintedByItsVertices) {
+  std::mt19937 rng(5);
+  SpriteImage wall = Solid("wall", 9, 16, 0, 1), glass = Solid("glass", 18, 32, 0, 2);  // both fill the view
+  for (uint32_t& px : wall.rgba) px = rng() | 0xff000000u;
+  for (uint32_t& px : glass.rgba) px = rng();  // every alpha, 0 to 255
+  std::vector<SpriteImage> images{wall, glass};
+  std::vector<const SpriteImage*> ptrs{&images[0], &images[1]};
+  std::string error;
+  SpriteRenderer plain(win_->gl, false);
+  ASSERT_TRUE(plain.Init(&error)) << error;
+  plain.SetShortcuts(false);
+  renderer_->SetAtlas(BuildAtlas(ptrs, renderer_->pageSize()), {});
+  plain.SetAtlas(BuildAtlas(ptrs, plain.pageSize()), {});
+  int differ = 0;
+  for (int a = 0; a < 256; ++a) {
+    DrawList l = List();
+    // Off the half pixels, where nearest sampling may pick either texel.
+    l.sprites.push_back(Sprite(0, {0.0173f, 0.0291f}));
+    l.sprites.push_back(Sprite(1, {0.3111f, 0.1037f}, 0, {1, 1}, {1, 1, 1, a / 255.0f}));
+    l.sprites.back().layer = 1;
+    Draw(l);
+    if (a > 0) {
+      EXPECT_EQ(renderer_->lastFrame().drawCalls, 2) << "the wall unblended, the glass faded";
+    }
+    const std::vector<uint8_t> fast = pixels_;
+    plain.Draw(l, kSize, kSize);
+    differ += ReadPixelsTopDown(win_->gl, kSize, kSize) != fast;
+  }
+  EXPECT_EQ(differ, 0) << "alphas whose frames differ";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRender,
                          ::testing::Values(ContextChoice::EsOnly, ContextChoice::DesktopOnly),
                          [](const auto& info) {
