@@ -137,7 +137,7 @@ void FrameBuilder::Emit(const std::array<Vec2, 4>& c, const AtlasRegion& r, cons
   // leading such quads look the same drawn plain; after the first other one,
   // all stay in its (blended) call.
   opaqueRun_ = opaqueRun_ && r.opaque && rgba == 0xffffffffu;
-  out.Add(c, r.page, uv, rgba, opaqueRun_);
+  out.Add(c, r.page, uv, rgba, opaqueRun_, shortcuts && (rgba & 0xffffffu) == 0xffffffu);
 }
 
 }  // namespace sv::render

@@ -4,7 +4,9 @@
 // Quads wholly outside the view are left out, and a sprite covers only the
 // part of its picture that is not wholly transparent. The opaque pictures
 // drawn untinted before anything else (the backdrop) go in calls of their
-// own, drawn without blending or tint: the same pixels, for less work.
+// own, drawn without blending or tint, and the blended quads whose tint is
+// white in calls drawn without one, only its alpha applied: the same pixels,
+// for less work.
 #pragma once
 #include <vector>
 #include "platform/world.h"

@@ -52,6 +52,7 @@ namespace sv::render {
   X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                    \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                          \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                 \
+  X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                             \
   X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                             \
   X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                             \
   X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                          \

@@ -19,11 +19,13 @@ void QuadBatch::Clear() {
 }
 
 void QuadBatch::Add(const std::array<Vec2, 4>& c, int page, const std::array<float, 4>& uv, uint32_t rgba,
-                    bool opaque) {
+                    bool opaque, bool untinted) {
   int quad = quadCount();
+  untinted = untinted || opaque;
+  const auto alpha = static_cast<uint8_t>(untinted ? rgba >> 24 : 255);
   if (calls_.empty() || calls_.back().page != page || calls_.back().opaque != opaque ||
-      calls_.back().quadCount >= kMaxQuadsPerCall)
-    calls_.push_back({page, quad, 0, opaque});
+      calls_.back().untinted != untinted || calls_.back().alpha != alpha || calls_.back().quadCount >= kMaxQuadsPerCall)
+    calls_.push_back({page, quad, 0, opaque, untinted, alpha});
   ++calls_.back().quadCount;
   const auto [u0, v0, u1, v1] = uv;
   vertices_.push_back({c[0].x, c[0].y, u0, v1, rgba});

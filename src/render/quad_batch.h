@@ -20,7 +20,9 @@ struct DrawCall {
   int page;
   int firstQuad;
   int quadCount;
-  bool opaque = false;  // drawn as they are, blending off: opaque pictures, untinted
+  bool opaque = false;    // drawn as they are, blending off: opaque pictures, untinted
+  bool untinted = false;  // the tint's colour is white: drawn without one (blended unless opaque)
+  uint8_t alpha = 255;    // the tint's alpha, which untinted calls apply to their texels
 };
 
 // Colour 0..1 per channel to bytes R,G,B,A (clamped).
@@ -35,11 +37,15 @@ class QuadBatch {
   // Corners: bottom-left, bottom-right, top-right, top-left. The region's top
   // edge (v0) goes to the top corners. `opaque`: the quad covers what is
   // under it wholly, so it may be drawn without blending.
-  void Add(const std::array<Vec2, 4>& corners, const AtlasRegion& region, uint32_t rgba, bool opaque = false) {
-    Add(corners, region.page, {region.u0, region.v0, region.u1, region.v1}, rgba, opaque);
+  // `untinted`: the tint's colour is white, so the quad may be drawn without
+  // one, its alpha applied alone (opaque ones always are).
+  void Add(const std::array<Vec2, 4>& corners, const AtlasRegion& region, uint32_t rgba, bool opaque = false,
+           bool untinted = false) {
+    Add(corners, region.page, {region.u0, region.v0, region.u1, region.v1}, rgba, opaque, untinted);
   }
   // The same with the page and the texture corners (u0, v0) top left, (u1, v1) bottom right.
-  void Add(const std::array<Vec2, 4>& corners, int page, const std::array<float, 4>& uv, uint32_t rgba, bool opaque);
+  void Add(const std::array<Vec2, 4>& corners, int page, const std::array<float, 4>& uv, uint32_t rgba, bool opaque,
+           bool untinted = false);
 
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<DrawCall>& calls() const { return calls_; }

@@ -3,13 +3,14 @@
 namespace sv::render {
 namespace {
 
-constexpr const char* kVertexSource = R"(#version 100
+// TEXELS is the precision of the texels and the tint, set before each source.
+constexpr const char* kVertexSource = R"(
 attribute vec2 aPosition;
 attribute vec2 aTexCoord;
 attribute vec4 aColor;
 uniform vec4 uPixelsToClip;  // xy scale, zw offset
 varying highp vec2 vTexCoord;
-varying lowp vec4 vColor;
+varying TEXELS vec4 vColor;
 void main() {
   gl_Position = vec4(aPosition * uPixelsToClip.xy + uPixelsToClip.zw, 0.0, 1.0);
   vTexCoord = aTexCoord;
@@ -18,16 +19,22 @@ void main() {
 )";
 
 // highp texture coordinates where the GPU has them: 2048 px pages need more
-// than mediump's 11 bits to land on the right texel.
-constexpr const char* kFragmentSource = R"(#version 100
+// than mediump's 11 bits to land on the right texel. FULL is the most the
+// fragment stage has.
+constexpr const char* kFragmentPrecision = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
+#define FULL highp
 #else
 precision mediump float;
+#define FULL mediump
 #endif
-uniform sampler2D uPage;
+)";
+
+constexpr const char* kFragmentSource = R"(
+uniform TEXELS sampler2D uPage;
 varying highp vec2 vTexCoord;
-varying lowp vec4 vColor;
+varying TEXELS vec4 vColor;
 void main() {
   gl_FragColor = texture2D(uPage, vTexCoord) * vColor;
 }
@@ -35,7 +42,7 @@ void main() {
 
 // For pictures drawn as they are (the opaque backdrop): no tint to carry or
 // multiply, which a software rasterizer pays for at every pixel.
-constexpr const char* kPlainVertexSource = R"(#version 100
+constexpr const char* kPlainVertexSource = R"(
 attribute vec2 aPosition;
 attribute vec2 aTexCoord;
 uniform vec4 uPixelsToClip;  // xy scale, zw offset
@@ -46,22 +53,32 @@ void main() {
 }
 )";
 
-constexpr const char* kPlainFragmentSource = R"(#version 100
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D uPage;
+constexpr const char* kPlainFragmentSource = R"(
+uniform TEXELS sampler2D uPage;
 varying highp vec2 vTexCoord;
 void main() {
   gl_FragColor = texture2D(uPage, vTexCoord);
 }
 )";
 
-GLuint Compile(const Gl& gl, GLenum kind, const char* source, std::string* error) {
+// Translucent pictures drawn with a white tint: their alpha times the tint's
+// alone. At lowp the product is the tinted shader's to the bit: the colour
+// channels times one are themselves, the alpha the same half floats
+// multiplied.
+constexpr const char* kFadedFragmentSource = R"(
+uniform TEXELS sampler2D uPage;
+uniform TEXELS float uAlpha;
+varying highp vec2 vTexCoord;
+void main() {
+  TEXELS vec4 texel = texture2D(uPage, vTexCoord);
+  gl_FragColor = vec4(texel.rgb, texel.a * uAlpha);
+}
+)";
+
+GLuint Compile(const Gl& gl, GLenum kind, const std::string& source, std::string* error) {
   GLuint s = gl.CreateShader(kind);
-  gl.ShaderSource(s, 1, &source, nullptr);
+  const char* text = source.c_str();
+  gl.ShaderSource(s, 1, &text, nullptr);
   gl.CompileShader(s);
   GLint ok = 0;
   gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -77,10 +94,21 @@ GLuint Compile(const Gl& gl, GLenum kind, const char* source, std::string* error
 
 }  // namespace
 
-GLuint BuildSpriteProgram(const Gl& gl, std::string* error, bool tinted) {
-  GLuint vs = Compile(gl, GL_VERTEX_SHADER, tinted ? kVertexSource : kPlainVertexSource, error);
+GLuint BuildSpriteProgram(const Gl& gl, std::string* error, SpriteShader kind, bool fullPrecision) {
+  const bool tinted = kind == SpriteShader::Tinted;
+  const char* fragment = tinted ? kFragmentSource : kind == SpriteShader::Plain ? kPlainFragmentSource : kFadedFragmentSource;
+  const std::string version = "#version 100\n";
+  // Low: the texels and the tint at lowp, which Mesa's llvmpipe computes in
+  // half floats, off its fast path.
+  const std::string texels = fullPrecision ? "#define TEXELS FULL\n" : "#define TEXELS lowp\n";
+  GLuint vs = Compile(gl, GL_VERTEX_SHADER,
+                      version + (fullPrecision ? "#define TEXELS highp\n" : texels) +
+                          (tinted ? kVertexSource : kPlainVertexSource),
+                      error);
   if (!vs) return 0;
-  GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, tinted ? kFragmentSource : kPlainFragmentSource, error);
+  GLuint fs = Compile(gl, GL_FRAGMENT_SHADER,
+                      version + kFragmentPrecision + texels + fragment,
+                      error);
   if (!fs) {
     gl.DeleteShader(vs);
     return 0;

@@ -9,8 +9,16 @@ namespace sv::render {
 // Attribute slots bound before linking.
 enum : GLuint { kAttribPosition = 0, kAttribTexCoord = 1, kAttribColor = 2 };
 
+enum class SpriteShader {
+  Tinted,  // texels times the quad's colour
+  Plain,   // the texels as they are, with no colour attribute
+  Faded,   // the texels with their alpha times the uniform uAlpha, no colour attribute
+};
+
 // Returns the program, or 0 with a description (the driver's log) in `error`.
-// Untinted: the pictures as they are, with no colour attribute.
-GLuint BuildSpriteProgram(const Gl& gl, std::string* error, bool tinted = true);
+// Full precision: the texels and the tint at the most the GPU has (highp
+// where the fragment stage has it), else at lowp.
+GLuint BuildSpriteProgram(const Gl& gl, std::string* error, SpriteShader kind = SpriteShader::Tinted,
+                          bool fullPrecision = true);
 
 }  // namespace sv::render

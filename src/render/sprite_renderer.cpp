@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "render/opaque_cover.h"
 #include "render/shader_program.h"
 
 namespace sv::render {
+namespace {
+constexpr GLenum kGlBgra = 0x80E1;  // GL_BGRA, GL_BGRA_EXT on GL ES
+}  // namespace
 
 SpriteRenderer::~SpriteRenderer() {
   FreePages();
@@ -14,19 +19,37 @@ SpriteRenderer::~SpriteRenderer() {
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
   if (program_) gl_.DeleteProgram(program_);
   if (plainProgram_) gl_.DeleteProgram(plainProgram_);
+  if (untintedProgram_) gl_.DeleteProgram(untintedProgram_);
 }
 
 bool SpriteRenderer::Init(std::string* error) {
-  program_ = BuildSpriteProgram(gl_, error);
+  // The tinted, blended quads keep lowp texels: llvmpipe's scanline path,
+  // which full precision would let them onto, blends them to other bytes.
+  program_ = BuildSpriteProgram(gl_, error, SpriteShader::Tinted, false);
   if (!program_) return false;
   pixelsToClip_ = gl_.GetUniformLocation(program_, "uPixelsToClip");
   gl_.UseProgram(program_);
   gl_.Uniform1i(gl_.GetUniformLocation(program_, "uPage"), 0);
-  plainProgram_ = BuildSpriteProgram(gl_, error, false);
+  plainProgram_ = BuildSpriteProgram(gl_, error, SpriteShader::Plain, fastPath_);
   if (!plainProgram_) return false;
   plainPixelsToClip_ = gl_.GetUniformLocation(plainProgram_, "uPixelsToClip");
   gl_.UseProgram(plainProgram_);
   gl_.Uniform1i(gl_.GetUniformLocation(plainProgram_, "uPage"), 0);
+  // Blended, lowp as the tinted ones: texels times a white tint are the
+  // texels themselves but for the alpha, so these give the same bytes with
+  // less to carry.
+  untintedProgram_ = BuildSpriteProgram(gl_, error, SpriteShader::Faded, false);
+  if (!untintedProgram_) return false;
+  untintedPixelsToClip_ = gl_.GetUniformLocation(untintedProgram_, "uPixelsToClip");
+  untintedAlpha_ = gl_.GetUniformLocation(untintedProgram_, "uAlpha");
+  gl_.UseProgram(untintedProgram_);
+  gl_.Uniform1i(gl_.GetUniformLocation(untintedProgram_, "uPage"), 0);
+
+  // Desktop GL has taken B,G,R,A pixels since 1.2; GL ES with an extension.
+  const auto* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
+  const auto* extensions = reinterpret_cast<const char*>(gl_.GetString(GL_EXTENSIONS));
+  es_ = !version || std::strncmp(version, "OpenGL ES", 9) == 0;
+  bgraPages_ = fastPath_ && (!es_ || (extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888")));
 
   GLint maxTexture = 0;
   gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
@@ -106,8 +129,15 @@ void SpriteRenderer::UploadPages() {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   page.rgba.data());
+    if (bgraPages_) {
+      // llvmpipe samples only B,G,R,A textures on its scanline path.
+      for (uint32_t& px : page.rgba) px = (px & 0xff00ff00u) | (px >> 16 & 0xffu) | (px & 0xffu) << 16;
+      gl_.TexImage2D(GL_TEXTURE_2D, 0, es_ ? kGlBgra : GL_RGBA, page.width, page.height, 0, kGlBgra,
+                     GL_UNSIGNED_BYTE, page.rgba.data());
+    } else {
+      gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     page.rgba.data());
+    }
     textures_.push_back(tex);
     // The GPU has its copy; a full page is 16 MB we need not keep.
     page.rgba.clear();
@@ -130,23 +160,32 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.Disable(GL_DEPTH_TEST);
   gl_.Disable(GL_CULL_FACE);
-  gl_.ClearColor(0, 0, 0, 1);
-  gl_.Clear(GL_COLOR_BUFFER_BIT);
-
   builder_.Build(list, atlas_, font_, view_, batch_);
+  const bool bars = view_.x > 0 || view_.y > 0 || view_.w < drawableW || view_.h < drawableH;
+  // Where the opaque backdrop overwrites every pixel, the clear would show
+  // nowhere: a software rasterizer fills the whole drawable for it.
+  stats_.cleared = !builder_.shortcuts || bars || !OpaqueCallsCover(batch_, drawableW, drawableH);
+  if (stats_.cleared) {
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
   if (batch_.quadCount() == 0) return;
 
   // Whatever reaches past the view (ships entering from the sides) stays out
   // of the bars. With no bars the drawable's edge does it, and a software
   // rasterizer keeps its fast path for opaque tiles.
-  if (view_.x > 0 || view_.y > 0 || view_.w < drawableW || view_.h < drawableH) {
+  if (bars) {
     gl_.Enable(GL_SCISSOR_TEST);
     gl_.Scissor(view_.x, view_.y, view_.w, view_.h);
   }
   gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   int blending = -1;  // not set yet
+  GLuint inUse = 0;
+  int alpha = -1;  // the untinted program's
   gl_.UseProgram(plainProgram_);
   gl_.Uniform4f(plainPixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
+  gl_.UseProgram(untintedProgram_);
+  gl_.Uniform4f(untintedPixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
   gl_.UseProgram(program_);
   gl_.Uniform4f(pixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
 
@@ -161,13 +200,22 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
 
   for (const DrawCall& call : batch_.calls()) {
     if (call.page < 0 || static_cast<size_t>(call.page) >= textures_.size()) continue;
+    // Opaque calls overwrite, untinted: a software rasterizer then neither
+    // reads what is under them nor carries a colour to every pixel.
     if (int want = call.opaque ? 0 : 1; want != blending) {
-      // Opaque calls overwrite, untinted: a software rasterizer then neither
-      // reads what is under them nor carries a colour to every pixel.
       if (want) gl_.Enable(GL_BLEND);
       else gl_.Disable(GL_BLEND);
-      gl_.UseProgram(want ? program_ : plainProgram_);
       blending = want;
+    }
+    const GLuint program = call.opaque ? plainProgram_ : call.untinted ? untintedProgram_ : program_;
+    if (program != inUse) {
+      gl_.UseProgram(program);
+      inUse = program;
+    }
+    if (program == untintedProgram_ && call.alpha != alpha) {
+      // The same float the vertex colour's byte becomes: c / 255.
+      gl_.Uniform1f(untintedAlpha_, static_cast<float>(call.alpha) / 255.0f);
+      alpha = call.alpha;
     }
     gl_.BindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(call.page)]);
     auto base = static_cast<size_t>(call.firstQuad) * 4 * sizeof(Vertex);

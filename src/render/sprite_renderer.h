@@ -18,11 +18,17 @@ struct FrameStats {
   int drawCalls = 0;
   int quads = 0;
   int opaqueQuads = 0;  // drawn with blending off
+  bool cleared = true;  // false: the opaque quads covered the drawable, so it was not cleared first
 };
 
 class SpriteRenderer {
  public:
-  explicit SpriteRenderer(const Gl& gl) : gl_(gl) {}
+  // Fast path on: pages stored B,G,R,A where the GL takes that, and the
+  // opaque calls' texels at full precision. The same texels and the same
+  // pixels, which Mesa's software rasterizer (llvmpipe) then draws on its
+  // scanline path: the backdrop at a fraction of the cost. Off: R,G,B,A
+  // pages and lowp texels everywhere (for comparisons).
+  explicit SpriteRenderer(const Gl& gl, bool fastPath = true) : gl_(gl), fastPath_(fastPath) {}
   // Frees the GL objects: the context must still be current.
   ~SpriteRenderer();
   SpriteRenderer(const SpriteRenderer&) = delete;
@@ -39,8 +45,11 @@ class SpriteRenderer {
   void SetAtlas(Atlas atlas, PixelFont font);
 
   void Draw(const DrawList& list, int drawableW, int drawableH);
-  // Off: every quad drawn whole and blended, the backdrop too (for comparisons).
+  // Off: every quad drawn whole and blended, the backdrop too, over a clear
+  // drawable (for comparisons).
   void SetShortcuts(bool on) { builder_.shortcuts = on; }
+  // The pages are stored B,G,R,A.
+  bool bgraPages() const { return bgraPages_; }
 
   const FrameStats& lastFrame() const { return stats_; }
   PixelRect view() const { return view_; }
@@ -53,11 +62,15 @@ class SpriteRenderer {
   void FreePages();
 
   const Gl& gl_;
+  const bool fastPath_;
   GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   GLint pixelsToClip_ = -1;
   GLuint plainProgram_ = 0;  // the opaque calls: untinted, unblended
   GLint plainPixelsToClip_ = -1;
+  GLuint untintedProgram_ = 0;  // blended calls with a white tint: only its alpha, a uniform
+  GLint untintedPixelsToClip_ = -1, untintedAlpha_ = -1;
   int pageSize_ = kAtlasPageSize;
+  bool bgraPages_ = false, es_ = true;
   std::vector<GLuint> textures_;
   Atlas atlas_;
   PixelFont font_;

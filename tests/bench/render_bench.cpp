@@ -12,8 +12,10 @@
 //   BM_SdlRenderer_CpuSide           SDL_Renderer's: the calls queueing the frame
 //   BM_Frame_Interleaved             ours and SDL_Renderer (GL ES 2) in turns,
 //                                    wall and whole-process CPU time per frame
-//   BM_Frame_Layers/0,1,2            a cleared window; with one full-view opaque
+//   BM_Frame_Layers/0,1,2,3          a cleared window; with one full-view opaque
 //                                    picture; with a translucent layer over it
+//                                    (tinted 50 %); with a translucent picture
+//                                    over it untinted (its texels at 50 %)
 // Vsync is off in both, so the figures are throughput: Time is the wall time
 // per swapped frame, "fps" its inverse; "draw_calls" is what our batcher
 // issued per frame.
@@ -378,7 +380,8 @@ void BM_BuildFrame_CpuOnly(benchmark::State& state) {
 
 // What llvmpipe charges for the layers of a frame: the window cleared and
 // swapped only (0), with a full-view opaque picture drawn as it is (1), and
-// with a full-view translucent layer on top of that (2), through our
+// with a full-view translucent layer on top of that (2: the picture tinted
+// half transparent; 3: a half-transparent picture, untinted), through our
 // renderer. Counters: whole-process CPU and wall time per frame.
 void BM_Frame_Layers(benchmark::State& state) {
   const int layers = static_cast<int>(state.range(0));
@@ -398,12 +401,17 @@ void BM_Frame_Layers(benchmark::State& state) {
   wall.rgba.assign(static_cast<size_t>(wall.width) * wall.height, 0xff402010u);
   for (size_t i = 0; i < wall.rgba.size(); i += 7) wall.rgba[i] = 0xffc08040u;
   SpriteId id = Sprites::Add(wall);
+  SpriteImage glass = wall;
+  glass.name = "bench_glass";
+  for (uint32_t& px : glass.rgba) px = (px & 0x00ffffffu) | 0x80000000u;
+  SpriteId glassId = Sprites::Add(glass);
   renderer.LoadSprites();
   DrawList l;
   l.cameraPos = frame.list.cameraPos;
   l.orthoSize = frame.list.orthoSize;
   if (layers >= 1) l.sprites.push_back({id, {0, 0, 0}, 0, {1, 1}, {}, 0, 0});
-  if (layers >= 2) l.sprites.push_back({id, {0, 0, 0}, 0, {1, 1}, {1, 1, 1, 0.5f}, 1, 0});
+  if (layers == 2) l.sprites.push_back({id, {0, 0, 0}, 0, {1, 1}, {1, 1, 1, 0.5f}, 1, 0});
+  if (layers == 3) l.sprites.push_back({glassId, {0, 0, 0}, 0, {1, 1}, {}, 1, 0});
   double c0 = ProcessCpuSeconds();
   auto w0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -466,7 +474,7 @@ BENCHMARK_CAPTURE(BM_Frame_SdlRenderer, opengl, "opengl")
     ->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFrame_CpuOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollectAndBuild)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame_Layers)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_Layers)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlRenderer_CpuSide)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Interleaved)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -103,7 +103,9 @@ TEST(FrameBuilder, ACallEndsOnlyWhereThePageChanges) {
 
 // Opaque pictures drawn untinted before anything else go in calls of their
 // own, drawn without blending or tint; from the first other quad on,
-// everything is blended, opaque or not, so the order of drawing holds.
+// everything is blended, opaque or not, so the order of drawing holds. Among
+// those, quads whose tint is white but for its alpha go in calls drawn
+// without one, a call for each alpha.
 TEST(FrameBuilder, LeadingOpaqueQuadsGetCallsOfTheirOwn) {
   std::vector<SpriteImage> images{Solid("wall", 8, 8, Rgba(10, 20, 30)), Solid("glass", 8, 8, Rgba(10, 20, 30, 128))};
   images[0].rgba[0] = Rgba(0, 0, 0);  // opaque black is still opaque
@@ -112,21 +114,30 @@ TEST(FrameBuilder, LeadingOpaqueQuadsGetCallsOfTheirOwn) {
   ASSERT_TRUE(atlas.regions[0].opaque);
   ASSERT_FALSE(atlas.regions[1].opaque);
   PixelFont font;
-  constexpr Color kHalf{1, 1, 1, 0.5f};
+  constexpr Color kHalf{1, 1, 1, 0.5f}, kPink{1, 0.5f, 0.5f, 1};
   struct Quad {
     SpriteId id;
     Color tint;
   };
+  struct Call {
+    bool opaque, untinted;
+    int alpha, quads;
+  };
   struct Case {
     const char* what;
     std::vector<Quad> quads;
-    std::vector<std::pair<bool, int>> calls;  // opaque, quads
+    std::vector<Call> calls;
   } cases[] = {
-      {"opaque, then glass, then opaque again", {{0, {}}, {0, {}}, {1, {}}, {0, {}}}, {{true, 2}, {false, 2}}},
-      {"an opaque picture tinted translucent", {{0, kHalf}, {0, {}}}, {{false, 2}}},
-      {"an opaque picture tinted another colour", {{0, {1, 0.5f, 0.5f, 1}}, {0, {}}}, {{false, 2}}},
-      {"glass first", {{1, {}}, {0, {}}}, {{false, 2}}},
-      {"all opaque", {{0, {}}, {0, {}}}, {{true, 2}}},
+      {"opaque, then glass, then opaque again", {{0, {}}, {0, {}}, {1, {}}, {0, {}}},
+       {{true, true, 255, 2}, {false, true, 255, 2}}},
+      {"an opaque picture faded", {{0, kHalf}, {0, {}}}, {{false, true, 128, 1}, {false, true, 255, 1}}},
+      {"an opaque picture tinted another colour", {{0, kPink}, {0, {}}}, {{false, false, 255, 1}, {false, true, 255, 1}}},
+      {"glass first", {{1, {}}, {0, {}}}, {{false, true, 255, 2}}},
+      {"glass faded between glass", {{1, {}}, {1, kHalf}, {1, kHalf}, {1, {}}},
+       {{false, true, 255, 1}, {false, true, 128, 2}, {false, true, 255, 1}}},
+      {"glass tinted between glass", {{1, {}}, {1, kPink}, {1, {}}},
+       {{false, true, 255, 1}, {false, false, 255, 1}, {false, true, 255, 1}}},
+      {"all opaque", {{0, {}}, {0, {}}}, {{true, true, 255, 2}}},
   };
   for (const Case& c : cases) {
     DrawList l = List();
@@ -137,13 +148,17 @@ TEST(FrameBuilder, LeadingOpaqueQuadsGetCallsOfTheirOwn) {
     builder.Build(l, atlas, font, kView, b);
     ASSERT_EQ(b.calls().size(), c.calls.size()) << c.what;
     for (size_t i = 0; i < c.calls.size(); ++i) {
-      EXPECT_EQ(b.calls()[i].opaque, c.calls[i].first) << c.what << ", call " << i;
-      EXPECT_EQ(b.calls()[i].quadCount, c.calls[i].second) << c.what << ", call " << i;
+      EXPECT_EQ(b.calls()[i].opaque, c.calls[i].opaque) << c.what << ", call " << i;
+      EXPECT_EQ(b.calls()[i].untinted, c.calls[i].untinted) << c.what << ", call " << i;
+      EXPECT_EQ(b.calls()[i].alpha, c.calls[i].alpha) << c.what << ", call " << i;
+      EXPECT_EQ(b.calls()[i].quadCount, c.calls[i].quads) << c.what << ", call " << i;
     }
-    // Switched off, the same quads are all blended.
+    // Switched off, the same quads are all blended with their tint, in one call.
     builder.shortcuts = false;
     builder.Build(l, atlas, font, kView, b);
-    for (const DrawCall& d : b.calls()) EXPECT_FALSE(d.opaque) << c.what;
+    ASSERT_EQ(b.calls().size(), 1u) << c.what;
+    EXPECT_FALSE(b.calls()[0].opaque) << c.what;
+    EXPECT_FALSE(b.calls()[0].untinted) << c.what;
   }
 }
 

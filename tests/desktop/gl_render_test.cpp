@@ -197,6 +197,79 @@ TEST_P(GlRender, PicturesAddedAfterLoadingAreDrawnToo) {
   }
 }
 
+// The fast path (B,G,R,A pages, which llvmpipe samples on its own scanline
+// path in fixed point) against a renderer without it, on an opaque backdrop
+// magnified five times as the play screen's is, moved by fractions of a
+// pixel as the backdrop scrolls: the same bytes at every offset.
+TEST_P(GlRender, TheFastPathDrawsAScrollingBackdropAsAPlainRendererDoes) {
+  constexpr int kW = 270, kH = 480;  // 9:16, no bars: 5 px a texel
+  std::string error;
+  auto win = desktop::OpenGlWindow("gl_render_test", kW, kH, 0, &error, GetParam());
+  ASSERT_TRUE(win) << error;
+  SpriteImage noise = Solid("noise", 54, 96, 0, 6);  // 9 x 16 world units: the view
+  std::mt19937 rng(11);
+  for (uint32_t& px : noise.rgba) px = rng() | 0xff000000u;
+  std::vector<SpriteImage> images{noise};
+  std::vector<const SpriteImage*> ptrs{&images[0]};
+  SpriteRenderer fast(win->gl), plain(win->gl, false);
+  ASSERT_TRUE(fast.Init(&error)) << error;
+  ASSERT_TRUE(plain.Init(&error)) << error;
+  EXPECT_EQ(fast.bgraPages(), true);
+  fast.SetAtlas(BuildAtlas(ptrs, fast.pageSize()), {});
+  plain.SetAtlas(BuildAtlas(ptrs, plain.pageSize()), {});
+  size_t differ = 0;
+  int firstAt = -1;
+  std::uniform_real_distribution<float> down(0, 2);  // world units: up to 60 px
+  for (int k = 0; k < 300; ++k) {
+    DrawList l = List();
+    l.sprites.push_back(Sprite(0, {0, -down(rng)}));
+    fast.Draw(l, kW, kH);
+    const std::vector<uint8_t> a = ReadPixelsTopDown(win->gl, kW, kH);
+    EXPECT_EQ(fast.lastFrame().opaqueQuads, 1);
+    plain.Draw(l, kW, kH);
+    const std::vector<uint8_t> b = ReadPixelsTopDown(win->gl, kW, kH);
+    size_t here = 0;
+    for (size_t i = 0; i < a.size(); ++i) here += a[i] != b[i];
+    if (here && firstAt < 0) firstAt = k;
+    differ += here;
+  }
+  EXPECT_EQ(differ, 0u) << "bytes that differ, first at offset " << firstAt;
+}
+
+// A translucent picture over the backdrop, tinted white at every alpha a
+// byte holds: drawn untinted with its alpha as a uniform, it gives the bytes
+// a plain renderer gives with the tint on every vertex.
+TEST_P(GlRender, AFadedPictureAtEveryAlphaLooksAsTintedByItsVertices) {
+  std::mt19937 rng(5);
+  SpriteImage wall = Solid("wall", 9, 16, 0, 1), glass = Solid("glass", 18, 32, 0, 2);  // both fill the view
+  for (uint32_t& px : wall.rgba) px = rng() | 0xff000000u;
+  for (uint32_t& px : glass.rgba) px = rng();  // every alpha, 0 to 255
+  std::vector<SpriteImage> images{wall, glass};
+  std::vector<const SpriteImage*> ptrs{&images[0], &images[1]};
+  std::string error;
+  SpriteRenderer plain(win_->gl, false);
+  ASSERT_TRUE(plain.Init(&error)) << error;
+  plain.SetShortcuts(false);
+  renderer_->SetAtlas(BuildAtlas(ptrs, renderer_->pageSize()), {});
+  plain.SetAtlas(BuildAtlas(ptrs, plain.pageSize()), {});
+  int differ = 0;
+  for (int a = 0; a < 256; ++a) {
+    DrawList l = List();
+    // Off the half pixels, where nearest sampling may pick either texel.
+    l.sprites.push_back(Sprite(0, {0.0173f, 0.0291f}));
+    l.sprites.push_back(Sprite(1, {0.3111f, 0.1037f}, 0, {1, 1}, {1, 1, 1, a / 255.0f}));
+    l.sprites.back().layer = 1;
+    Draw(l);
+    if (a > 0) {
+      EXPECT_EQ(renderer_->lastFrame().drawCalls, 2) << "the wall unblended, the glass faded";
+    }
+    const std::vector<uint8_t> fast = pixels_;
+    plain.Draw(l, kSize, kSize);
+    differ += ReadPixelsTopDown(win_->gl, kSize, kSize) != fast;
+  }
+  EXPECT_EQ(differ, 0) << "alphas whose frames differ";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRender,
                          ::testing::Values(ContextChoice::EsOnly, ContextChoice::DesktopOnly),
                          [](const auto& info) {

@@ -42,10 +42,19 @@ struct Rgb {
 
 class PlayScreenRender : public test::GameWindowTest {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open(false); }
+  // With `plain`, a second renderer with no fast path and no shortcuts.
+  void Open(bool plain) {
     OpenWithGameData("play_screen_render_test", kW, kH);
     if (IsSkipped() || HasFatalFailure()) return;
     BootPlayScene();
+    if (plain) {
+      plain_ = std::make_unique<render::SpriteRenderer>(win_->gl, false);
+      std::string error;
+      ASSERT_TRUE(plain_->Init(&error)) << error;
+      plain_->LoadSprites();
+      plain_->SetShortcuts(false);
+    }
     // As the desktop game does: what the renderer knows of each picture
     // (opaque, its trimmed box) was worked out before the pixels went.
     Sprites::ReleasePixels();
@@ -57,9 +66,29 @@ class PlayScreenRender : public test::GameWindowTest {
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) Engine::Frame(1 / 60.f);
   }
-  void Draw() {
-    renderer_->Draw(CollectDrawList(), kW, kH);
+  void Draw() { Draw(*renderer_); }
+  // Over magenta: a pixel the renderer leaves undrawn shows.
+  void Draw(render::SpriteRenderer& r) {
+    win_->gl.ClearColor(1, 0, 1, 1);
+    win_->gl.Clear(GL_COLOR_BUFFER_BIT);
+    r.Draw(CollectDrawList(), kW, kH);
     pixels_ = render::ReadPixelsTopDown(win_->gl, kW, kH);
+  }
+  // Ships, pick-ups and bullets of every kind over the field, each turned
+  // `turn` degrees more than the last.
+  int PlaceBusyField(float turn) {
+    ObjectManager* pools = FindObject("ObjectManager")->GetComponent<ObjectManager>();
+    if (!pools) return 0;
+    int placed = 0;
+    for (const char* kind : {"Enemy0", "Enemy2", "Enemy12", "ItemCoin", "ItemPower", "EnemyBulletA", "PlayerBulletA",
+                             "BossBulletB"})
+      for (int i = 0; i < 6; ++i)
+        if (GameObject* o = pools->MakeObj(kind)) {
+          o->SetPosition({-2.5f + (placed % 6), 4.5f - 1.2f * (placed / 6 % 8), 0});
+          o->SetAngle(placed * turn);
+          ++placed;
+        }
+    return placed;
   }
   void Keep(const char* name) const {
     if (const char* dir = std::getenv("STARVEIL_SHOT_DIR")) {
@@ -99,8 +128,19 @@ class PlayScreenRender : public test::GameWindowTest {
     return bare;
   }
 
+  void TearDown() override {
+    plain_.reset();
+    GameWindowTest::TearDown();
+  }
+
   std::vector<uint8_t> pixels_;
   GameManager* gm_ = nullptr;
+  std::unique_ptr<render::SpriteRenderer> plain_;
+};
+
+class PlayScreenAgainstPlainRenderer : public PlayScreenRender {
+ protected:
+  void SetUp() override { Open(true); }
 };
 
 TEST_F(PlayScreenRender, ACameraShakeNeverShowsTheBlackBehindTheBackdrop) {
@@ -133,18 +173,7 @@ TEST_F(PlayScreenRender, ACameraShakeNeverShowsTheBlackBehindTheBackdrop) {
 // same, pixel for pixel, as with everything blended.
 TEST_F(PlayScreenRender, TheBackdropDrawnWithoutBlendingLooksTheSame) {
   Run(3.5f);
-  ObjectManager* pools = FindObject("ObjectManager")->GetComponent<ObjectManager>();
-  ASSERT_TRUE(pools);
-  int placed = 0;
-  for (const char* kind : {"Enemy0", "Enemy2", "Enemy12", "ItemCoin", "ItemPower", "EnemyBulletA", "PlayerBulletA",
-                           "BossBulletB"})
-    for (int i = 0; i < 6; ++i)
-      if (GameObject* o = pools->MakeObj(kind)) {
-        o->SetPosition({-2.5f + (placed % 6), 4.5f - 1.2f * (placed / 6 % 8), 0});
-        o->SetAngle(placed * 37.0f);
-        ++placed;
-      }
-  ASSERT_GT(placed, 40);
+  ASSERT_GT(PlaceBusyField(37), 40);
   Draw();
   Keep("busy_opaque.png");
   EXPECT_GE(renderer_->lastFrame().opaqueQuads, 2) << "the backdrop pictures in view";
@@ -230,6 +259,43 @@ TEST_F(PlayScreenRender, TheResultsAndRewardPanelsReadAtPhoneSize) {
   EXPECT_GT(Count({0, 300}, {460, 60}, gold), 2000);
   EXPECT_GT(Count({0, -2}, {400, 80}, white), 200) << "the words";
   for (float x : {-120.f, 0.f, 120.f}) EXPECT_GT(Count({x, 124}, {64, 64}, [](Rgb p) { return p.lum() > 0.4f; }), 100) << x;
+}
+
+// The renderer's fast path (B,G,R,A pages and a full-precision shader for the
+// opaque backdrop, which llvmpipe draws on its own scanline path wherever a
+// tile holds only upright rectangles) against a plain batcher's drawing of
+// the same screens: R,G,B,A pages, lowp texels, every quad whole and
+// blended, over a cleared window. The same bytes, with the clear left out
+// under the backdrop: upright sprites, turned ones, the stage fading in (a
+// translucent layer over all).
+TEST_F(PlayScreenAgainstPlainRenderer, TheFastPathLooksTheSameAsAPlainBatcher) {
+  ASSERT_TRUE(renderer_->bgraPages()) << "the fast path is there to test";
+  EXPECT_FALSE(plain_->bgraPages());
+  struct Case {
+    const char* screen;
+    float seconds;  // of play before it, from the stage's start
+    float turn;     // each sprite turned this much more than the last; < 0: none placed
+  };
+  const Case cases[] = {
+      {"the stage fading in", 0.3f, -1},
+      {"a busy field, upright", 3.5f, 0},
+      {"a busy field at angles", 0, 37},
+  };
+  for (const Case& c : cases) {
+    Run(c.seconds);
+    if (c.turn >= 0) {
+      ASSERT_GT(PlaceBusyField(c.turn), 40) << c.screen;
+    }
+    Draw(*plain_);
+    const std::vector<uint8_t> plain = pixels_;
+    Draw();
+    EXPECT_FALSE(renderer_->lastFrame().cleared) << c.screen << ": the backdrop covers the window";
+    Keep((std::string("fast_") + std::to_string(&c - cases) + ".png").c_str());
+    ASSERT_EQ(plain.size(), pixels_.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differ += plain[i] != pixels_[i];
+    EXPECT_EQ(differ, 0u) << c.screen << ": bytes that differ";
+  }
 }
 
 }  // namespace
