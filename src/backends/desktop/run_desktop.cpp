@@ -24,6 +24,7 @@
 #include "backends/desktop/gl_driver_preload.h"
 #include "backends/desktop/game_pads.h"
 #include "backends/desktop/gl_window.h"
+#include "backends/desktop/no_compose_table.h"
 #include "backends/desktop/pad_rumble.h"
 #include "backends/desktop/screenshot.h"
 #include "backends/desktop/sdl_audio_device.h"
@@ -131,6 +132,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
 #endif
   // Before SDL starts any thread that might read the environment.
   desktop::QuietAudioLibraryLogs();
+  desktop::LeaveComposeTableEmpty();
   // Mouse drags arrive as finger events too; the translator reads only those.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
