@@ -179,6 +179,8 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     gl_.Scissor(view_.x, view_.y, view_.w, view_.h);
   }
   gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const bool usePlain = framesDrawn_ >= 1, useUntinted = framesDrawn_ >= 2;
+  if (framesDrawn_ < 2) ++framesDrawn_;
   int blending = -1;  // not set yet
   GLuint inUse = 0;
   int alpha = -1;  // the untinted program's
@@ -207,7 +209,9 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
       else gl_.Disable(GL_BLEND);
       blending = want;
     }
-    const GLuint program = call.opaque ? plainProgram_ : call.untinted ? untintedProgram_ : program_;
+    const GLuint program = call.opaque && usePlain ? plainProgram_
+                           : call.untinted && !call.opaque && useUntinted ? untintedProgram_
+                                                                           : program_;
     if (program != inUse) {
       gl_.UseProgram(program);
       inUse = program;
@@ -228,6 +232,8 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     ++stats_.drawCalls;
     stats_.quads += call.quadCount;
     if (call.opaque) stats_.opaqueQuads += call.quadCount;
+    stats_.plainCalls += program == plainProgram_;
+    stats_.untintedCalls += program == untintedProgram_;
   }
 }
 

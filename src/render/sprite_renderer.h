@@ -18,6 +18,7 @@ struct FrameStats {
   int drawCalls = 0;
   int quads = 0;
   int opaqueQuads = 0;  // drawn with blending off
+  int plainCalls = 0, untintedCalls = 0;  // drawn by the two programs without a tint
   bool cleared = true;  // false: the opaque quads covered the drawable, so it was not cleared first
 };
 
@@ -69,6 +70,11 @@ class SpriteRenderer {
   GLint plainPixelsToClip_ = -1;
   GLuint untintedProgram_ = 0;  // blended calls with a white tint: only its alpha, a uniform
   GLint untintedPixelsToClip_ = -1, untintedAlpha_ = -1;
+  // Frames drawn so far, counted up to the few that matter: a software
+  // rasterizer compiles a program's code when it first draws with it, so the
+  // first frame draws everything with the tinted program alone (the same
+  // bytes) and the two cheaper ones join on the frames after it.
+  int framesDrawn_ = 0;
   int pageSize_ = kAtlasPageSize;
   bool bgraPages_ = false, es_ = true;
   std::vector<GLuint> textures_;

@@ -270,6 +270,35 @@ TEST_P(GlRender, AFadedPictureAtEveryAlphaLooksAsTintedByItsVertices) {
   EXPECT_EQ(differ, 0) << "alphas whose frames differ";
 }
 
+// A software rasterizer compiles a program when it first draws with it: the
+// first frame is drawn by the tinted program alone, the opaque calls join the
+// plain one on the second and the faded ones the untinted one on the third,
+// and every frame has the same bytes.
+TEST_P(GlRender, TheFirstFramesNeedOneProgramAndLookAsTheLaterOnes) {
+  std::mt19937 rng(9);
+  SpriteImage wall = Solid("wall", 9, 16, 0, 1), glass = Solid("glass", 18, 32, 0, 2);
+  for (uint32_t& px : wall.rgba) px = rng() | 0xff000000u;
+  for (uint32_t& px : glass.rgba) px = rng();
+  std::vector<SpriteImage> images{wall, glass};
+  Use(images);
+  DrawList l = List();
+  l.sprites.push_back(Sprite(0, {0.0173f, 0.0291f}));
+  l.sprites.push_back(Sprite(1, {0.3111f, 0.1037f}, 0, {1, 1}, {1, 1, 1, 0.6f}));
+  l.sprites.back().layer = 1;
+  struct Want {
+    int plain, untinted;
+  } frames[] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}};
+  std::vector<uint8_t> first;
+  for (size_t f = 0; f < std::size(frames); ++f) {
+    Draw(l);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 2) << "frame " << f;
+    EXPECT_EQ(renderer_->lastFrame().plainCalls, frames[f].plain) << "frame " << f;
+    EXPECT_EQ(renderer_->lastFrame().untintedCalls, frames[f].untinted) << "frame " << f;
+    if (f == 0) first = pixels_;
+    else EXPECT_TRUE(pixels_ == first) << "frame " << f << " differs from the first";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRender,
                          ::testing::Values(ContextChoice::EsOnly, ContextChoice::DesktopOnly),
                          [](const auto& info) {
