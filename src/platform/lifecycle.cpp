@@ -73,11 +73,17 @@ void World::Unlist(Behaviour* b) {
   if (!b->listed_) return;
   b->listed_ = false;
   w.active[b->listPlace_].b = nullptr;
-  if (++w.holes > 256 && w.holes > w.active.size() / 2) {
-    std::erase_if(w.active, [](const WorldState::Entry& e) { return !e.b; });
-    for (uint32_t i = 0; i < w.active.size(); ++i) w.active[i].b->listPlace_ = i;
-    w.holes = 0;
-  }
+  ++w.holes;
+  SweepHoles();
+}
+
+// Not while the frame handlers' loop walks the list: it goes by place.
+void World::SweepHoles() {
+  auto& w = W();
+  if (w.walking > 0 || w.holes <= 256 || w.holes <= w.active.size() / 2) return;
+  std::erase_if(w.active, [](const WorldState::Entry& e) { return !e.b; });
+  for (uint32_t i = 0; i < w.active.size(); ++i) w.active[i].b->listPlace_ = i;
+  w.holes = 0;
 }
 
 // ---- Into and out of play ----------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/slot_table.h"
 
 namespace sv {
 
@@ -37,7 +38,7 @@ const std::string& TagName(TagId id);
 struct ObjRef {
   uint32_t index = 0;
   uint32_t gen = 0;  // 0 never names a live object
-  GameObject* get() const;
+  inline GameObject* get() const;  // below: followed inline, it is on every hot path
   GameObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const ObjRef&) const = default;
@@ -178,8 +179,15 @@ class GameObject {
   }
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    // A behaviour is looked for among the behaviours only (the same order):
+    // the engine's parts before it are never asked.
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      for (Behaviour* b : behaviours_)
+        if (auto* t = dynamic_cast<T*>(b)) return t;
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>
@@ -244,6 +252,22 @@ class GameObject {
 };
 
 GameObject* Resolve(ObjRef r);
+
+// A slot of the world's object table.
+struct ObjectSlot {
+  std::unique_ptr<GameObject> obj;
+};
+namespace detail {
+// The world's object table (set when the world is first made; it lives for
+// the program), so that following a handle is a few loads, not a call.
+extern SlotTable<ObjectSlot>* objectSlots;
+}  // namespace detail
+
+inline GameObject* ObjRef::get() const {
+  if (gen == 0 || !detail::objectSlots) return nullptr;
+  auto* s = detail::objectSlots->Find(index, gen);
+  return s && s->obj && !s->obj->beingRemoved() ? s->obj.get() : nullptr;
+}
 
 template <class T>
 Ref<T>::Ref(T* c) : obj_(c ? c->objectRef() : ObjRef{}), cached_(c) {}

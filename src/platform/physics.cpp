@@ -56,9 +56,11 @@ struct Axes {
   Vec2 u{1, 0};
 };
 
-// One group's shapes by the grid cells they cover.
+// One group's shapes by the grid cells they cover, over the rows they span
+// (from row y0 to y1).
 struct Grid {
-  std::vector<int> cellStart;  // kGridW*kGridH + 1
+  int y0 = 0, y1 = -1;
+  std::vector<int> cellStart;  // (y1 - y0 + 1) * kGridW + 1
   std::vector<int> items;
 };
 
@@ -66,7 +68,8 @@ struct PhysicsState {
   uint64_t meets[kMaxTags] = {};
   std::vector<Shape> shapes;
   std::vector<Box> boxes;
-  std::vector<Cells> cells;
+  std::vector<Cells> cells;  // by shape, for the tags a grid is used with (the rest untouched)
+  std::vector<int> cellsStep;  // by tag: the step its shapes' cells were last worked out in
   std::vector<std::vector<int>> byTag;
   Grid grid;
   std::vector<Pair> current, next, sorted, ends, begins;
@@ -88,9 +91,15 @@ PhysicsState& P() {
 
 constexpr float kInvCell = 1.0f / kCell;
 // Truncation is floor here: values below the grid are clamped first. Far
-// outside it (or NaN) a shape falls in an edge cell.
-int16_t CellX(float x) { return static_cast<int16_t>(TruncClamped((x - kGridMinX) * kInvCell, 0, kGridW - 1)); }
-int16_t CellY(float y) { return static_cast<int16_t>(TruncClamped((y - kGridMinY) * kInvCell, 0, kGridH - 1)); }
+// outside it (or NaN) a shape falls in an edge cell. As TruncClamped, without
+// its branches: a NaN fails `lo < v` and so reads as lo.
+inline int16_t CellOf(float v, float hi) {
+  v = 0.0f < v ? v : 0.0f;
+  v = v < hi ? v : hi;
+  return static_cast<int16_t>(v);
+}
+int16_t CellX(float x) { return CellOf((x - kGridMinX) * kInvCell, kGridW - 1); }
+int16_t CellY(float y) { return CellOf((y - kGridMinY) * kInvCell, kGridH - 1); }
 
 void AddShape(PhysicsState& ps, GameObject* o, const Collider* c) {
   Vec3 p;
@@ -139,9 +148,11 @@ void AddShape(PhysicsState& ps, GameObject* o, const Collider* c) {
   int i = static_cast<int>(ps.shapes.size());
   ps.shapes.push_back(s);
   ps.boxes.push_back(b);
-  ps.cells.push_back({CellX(b.minx), CellY(b.miny), CellX(b.maxx), CellY(b.maxy)});
   TagId tag = o->tag;
-  if (static_cast<int>(ps.byTag.size()) <= tag) ps.byTag.resize(tag + 1);
+  if (static_cast<int>(ps.byTag.size()) <= tag) {
+    ps.byTag.resize(tag + 1);
+    ps.cellsStep.resize(tag + 1, -1);
+  }
   ps.byTag[tag].push_back(i);
 }
 
@@ -197,24 +208,43 @@ inline void Test(PhysicsState& ps, int i, int j) {
   if (BoundsMeet(ps.boxes[i], ps.boxes[j])) Found(ps, i, j);
 }
 
+// The cells of a tag's shapes, worked out the first time a grid needs them in
+// a step: most tags only ever meet a handful (the ship, the borders).
+void NeedCells(PhysicsState& ps, int tag) {
+  if (ps.cellsStep[tag] == ps.step) return;
+  ps.cellsStep[tag] = ps.step;
+  for (int i : ps.byTag[tag]) {
+    const Box& b = ps.boxes[i];
+    ps.cells[i] = {CellX(b.minx), CellY(b.miny), CellX(b.maxx), CellY(b.maxy)};
+  }
+}
+
 // Counting sort of the group's shapes by the cells they cover.
 void BuildGrid(PhysicsState& ps, const std::vector<int>& list) {
   Grid& g = ps.grid;
-  g.cellStart.assign(kGridW * kGridH + 1, 0);
+  g.y0 = kGridH;
+  g.y1 = -1;
+  for (int i : list) {
+    g.y0 = std::min<int>(g.y0, ps.cells[i].y0);
+    g.y1 = std::max<int>(g.y1, ps.cells[i].y1);
+  }
+  const int n = (g.y1 - g.y0 + 1) * kGridW;
+  const int base = g.y0 * kGridW;  // cell y * kGridW + x is at y * kGridW + x - base
+  g.cellStart.assign(n + 1, 0);
   for (int i : list) {
     const Cells& s = ps.cells[i];
     for (int y = s.y0; y <= s.y1; ++y)
-      for (int x = s.x0; x <= s.x1; ++x) ++g.cellStart[y * kGridW + x + 1];
+      for (int x = s.x0; x <= s.x1; ++x) ++g.cellStart[y * kGridW + x - base + 1];
   }
-  for (int k = 1; k <= kGridW * kGridH; ++k) g.cellStart[k] += g.cellStart[k - 1];
+  for (int k = 1; k <= n; ++k) g.cellStart[k] += g.cellStart[k - 1];
   g.items.resize(g.cellStart.back());
   for (int i : list) {
     const Cells& s = ps.cells[i];
     for (int y = s.y0; y <= s.y1; ++y)
-      for (int x = s.x0; x <= s.x1; ++x) g.items[g.cellStart[y * kGridW + x]++] = i;
+      for (int x = s.x0; x <= s.x1; ++x) g.items[g.cellStart[y * kGridW + x - base]++] = i;
   }
   // Filling moved every start on by one cell: move them back.
-  for (int k = kGridW * kGridH; k > 0; --k) g.cellStart[k] = g.cellStart[k - 1];
+  for (int k = n; k > 0; --k) g.cellStart[k] = g.cellStart[k - 1];
   g.cellStart[0] = 0;
 }
 
@@ -226,6 +256,12 @@ void SortPairs(PhysicsState& ps) {
   if (v.size() < 2) return;
   uint32_t top = 0;
   for (const Pair& p : v) top = std::max(top, p.b.index);  // b is the larger slot
+  // Few pairs among many slots: counting would walk every slot twice for them.
+  // The order is the same either way: no two pairs are alike.
+  if (v.size() * 16 < top) {
+    std::sort(v.begin(), v.end(), PairLess);
+    return;
+  }
   auto& count = ps.counts;
   ps.sorted.resize(v.size());
   auto pass = [&](auto key, std::vector<Pair>& from, std::vector<Pair>& to) {
@@ -241,6 +277,7 @@ void SortPairs(PhysicsState& ps) {
 // Below this many shapes on one side, every pair is tested: cheaper than a
 // grid of the other side (the ship against the bullets, the four borders).
 constexpr size_t kFewShapes = 8;
+constexpr float kNever = 1e30f;  // padding bounds from +kNever to -kNever: empty
 
 void FindPairs(PhysicsState& ps) {
   ps.next.clear();
@@ -274,13 +311,16 @@ void FindPairs(PhysicsState& ps) {
       // The fewer in a grid, the many looked up in it. A pair sharing several
       // cells is tested in the first of them only: the one at the larger of
       // both shapes' first column and first row.
+      NeedCells(ps, ta);
+      NeedCells(ps, tb);
       BuildGrid(ps, few);
       const Grid& g = ps.grid;
       for (int qi : many) {
         const Cells q = ps.cells[qi];
-        for (int y = q.y0; y <= q.y1; ++y)
+        const int y0 = std::max<int>(q.y0, g.y0), y1 = std::min<int>(q.y1, g.y1);
+        for (int y = y0; y <= y1; ++y)
           for (int x = q.x0; x <= q.x1; ++x) {
-            int cell = y * kGridW + x;
+            int cell = (y - g.y0) * kGridW + x;
             for (int k = g.cellStart[cell]; k < g.cellStart[cell + 1]; ++k) {
               int ci = g.items[k];
               const Cells& c = ps.cells[ci];
@@ -392,10 +432,9 @@ void PhysicsStep(float dt) {
   // Integrate, then gather the shapes of active colliders by tag.
   ps.shapes.clear();
   ps.boxes.clear();
-  ps.cells.clear();
+  ps.cells.resize(w.colliders.size());
   ps.shapes.reserve(w.colliders.size());
   ps.boxes.reserve(w.colliders.size());
-  ps.cells.reserve(w.colliders.size());
   for (auto& l : ps.byTag) l.clear();
   // The objects and their parts lie all over the heap: asking for them a few
   // objects ahead keeps the loops from waiting on memory.

@@ -15,10 +15,6 @@
 
 namespace sv {
 
-struct ObjectSlot {
-  std::unique_ptr<GameObject> obj;
-};
-
 struct RoutineSlot {
   co::coroutine_handle<Routine::promise_type> h;
   ObjRef owner;
@@ -45,8 +41,8 @@ struct WorldState {
   // whose behaviour stopped is a hole (null), swept out once holes are many.
   struct Entry { Behaviour* b; uint64_t order; };
   std::vector<Entry> active;
-  std::vector<Entry> activeFrame;  // the frame's snapshot of `active`
   size_t holes = 0;
+  int walking = 0;  // frame handlers' loops walking `active` (holes stay meanwhile)
   // Active, not yet started. The handle reads as missing once the
   // behaviour's object is removed.
   struct PendingStart { Behaviour* b; ObjRef obj; };
@@ -102,6 +98,7 @@ class World {
   static bool& Removing(GameObject* o) { return o->removing_; }
   static void List(Behaviour* b);
   static void Unlist(Behaviour* b);
+  static void SweepHoles();  // once holes are many, unless the list is being walked
   // Recomputes activity in the hierarchy below `o`, keeping the active lists.
   static void UpdateHierarchy(GameObject* o);
   static void Track(GameObject* o);
@@ -116,11 +113,7 @@ class World {
 
 // What a handle names, as ObjRef::get says, for the engine's own hot paths
 // (transforms, activity): inlined there, and roots cost no look-up.
-inline GameObject* Follow(ObjRef r) {
-  if (r.gen == 0) return nullptr;
-  auto* s = W().slots.Find(r.index, r.gen);
-  return s && s->obj && !World::Removing(s->obj.get()) ? s->obj.get() : nullptr;
-}
+inline GameObject* Follow(ObjRef r) { return r.get(); }
 
 // Per-frame services implemented in their own files.
 void InputTapFrame(float unscaledDt);  // hands the frame tap what was fed
