@@ -22,10 +22,9 @@ void GameObject::Attach(std::unique_ptr<Component> c, const Parts& parts) {
   components_.push_back(std::move(c));
   if (parts.body) body_ = parts.body;
   if (parts.collider) collider_ = parts.collider;
-  World::Track(this);
   if (parts.animator) animator_ = parts.animator;
   if (parts.spriteAnimation) spriteAnimation_ = parts.spriteAnimation;
-  if (animator_ || spriteAnimation_) World::Keep(W().animated, &GameObject::animatedSlot_, this, true);
+  World::Track(this);
   if (parts.control) World::Keep(W().controls, &GameObject::controlSlot_, this, true);
   if (parts.sprite) sprite_ = parts.sprite;
   if (parts.sound) sound_ = parts.sound;
@@ -107,8 +106,36 @@ void ForActiveSubtree(GameObject* o, F&& f) {
     if (auto* c = k.get(); c && c->activeSelf()) ForActiveSubtree(c, f);
 }
 
+// A short list of behaviours that asks the heap for nothing while it holds
+// a handful, as nearly every object's do: objects go in and out of play by
+// the dozen each frame.
+class Behaviours {
+ public:
+  void push_back(Behaviour* b) {
+    if (n_ < kInline) {
+      inline_[n_] = b;
+    } else {
+      if (more_.empty()) more_.assign(inline_, inline_ + kInline);
+      more_.push_back(b);
+    }
+    ++n_;
+  }
+  Behaviour* const* begin() const { return n_ <= kInline ? inline_ : more_.data(); }
+  Behaviour* const* end() const { return begin() + n_; }
+
+ private:
+  static constexpr size_t kInline = 8;
+  Behaviour* inline_[kInline];
+  std::vector<Behaviour*> more_;
+  size_t n_ = 0;
+};
+
 // A copy: handlers may add behaviours to the object they run on.
-std::vector<Behaviour*> BehavioursOf(GameObject* o) { return o->behaviours(); }
+Behaviours BehavioursOf(GameObject* o) {
+  Behaviours copy;
+  for (Behaviour* b : o->behaviours()) copy.push_back(b);
+  return copy;
+}
 
 // Creation (the first time), activation and listing for the frame loop.
 void Enable(GameObject* o) {
@@ -147,7 +174,7 @@ void World::Deactivated(GameObject* root) {
     if (o->sound()) Audio::device().Stop(o->sound()->id());  // an inactive object is silent
     World::StopRoutinesOf(o);
     // Only what heard its activation hears its deactivation.
-    std::vector<Behaviour*> enabled;
+    Behaviours enabled;
     for (Behaviour* b : BehavioursOf(o)) {
       if (World::Listed(b)) enabled.push_back(b);
       World::Unlist(b);
@@ -181,7 +208,6 @@ void World::RemoveNow(GameObject* o) {
     PhysicsForget(x);
     for (Behaviour* b : x->behaviours()) Unlist(b);
     Track(x);
-    Keep(w.animated, &GameObject::animatedSlot_, x, false);
     Keep(w.controls, &GameObject::controlSlot_, x, false);
   }
   for (GameObject* x : all) w.slots.Release(x->ref().index);

@@ -246,7 +246,7 @@ class GameObject {
   class Animator* animator_ = nullptr;
   class SpriteAnimation* spriteAnimation_ = nullptr;
   // Seldom used, so kept after what every frame reads.
-  int animatedSlot_ = -1;   // place in the world's list of animated objects
+  int animatedSlot_ = -1;   // place in the world's list of active animated objects
   int controlSlot_ = -1;    // place in the world's list of objects with a button or toggle
   std::vector<RoutineHandle> routines_;  // started on it (some may have ended)
 };

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/physics.h"
 #include "platform/world_internal.h"
@@ -277,7 +280,37 @@ void SortPairs(PhysicsState& ps) {
 // Below this many shapes on one side, every pair is tested: cheaper than a
 // grid of the other side (the ship against the bullets, the four borders).
 constexpr size_t kFewShapes = 8;
-constexpr float kNever = 1e30f;  // padding bounds from +kNever to -kNever: empty
+
+// Every pair of a handful against many. Most of the many meet none of the
+// few, so the four sides are compared at once, not one branch at a time.
+void TestFew(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
+  const size_t nf = few.size();
+#if defined(__SSE2__)
+  // A few's (maxx, maxy, -minx, -miny) >= a box's (minx, miny, -maxx, -maxy),
+  // side by side, is BoundsMeet: negating is exact, and a NaN fails either way.
+  const __m128 flip = _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f);
+  __m128 hi[kFewShapes];
+  for (size_t i = 0; i < nf; ++i) {
+    const Box& f = ps.boxes[few[i]];
+    hi[i] = _mm_set_ps(-f.miny, -f.minx, f.maxy, f.maxx);
+  }
+  for (int j : many) {
+    const Box& b = ps.boxes[j];
+    const __m128 lo = _mm_xor_ps(_mm_loadu_ps(&b.minx), flip);  // (minx, miny, -maxx, -maxy)
+    for (size_t i = 0; i < nf; ++i)
+      if (_mm_movemask_ps(_mm_cmpge_ps(hi[i], lo)) == 0xF) Found(ps, few[i], j);
+  }
+#else
+  Box fb[kFewShapes];
+  for (size_t i = 0; i < nf; ++i) fb[i] = ps.boxes[few[i]];
+  for (int j : many) {
+    const Box b = ps.boxes[j];
+    for (size_t i = 0; i < nf; ++i)
+      if ((fb[i].maxx >= b.minx) & (b.maxx >= fb[i].minx) & (fb[i].maxy >= b.miny) & (b.maxy >= fb[i].miny))
+        Found(ps, few[i], j);
+  }
+#endif
+}
 
 void FindPairs(PhysicsState& ps) {
   ps.next.clear();
@@ -298,14 +331,7 @@ void FindPairs(PhysicsState& ps) {
       const auto& few = aFewer ? A : B;
       const auto& many = aFewer ? B : A;
       if (few.size() <= kFewShapes) {
-        Box fb[kFewShapes];
-        const size_t nf = few.size();
-        for (size_t i = 0; i < nf; ++i) fb[i] = ps.boxes[few[i]];
-        for (int j : many) {
-          const Box b = ps.boxes[j];
-          for (size_t i = 0; i < nf; ++i)
-            if (BoundsMeet(fb[i], b)) Found(ps, few[i], j);
-        }
+        TestFew(ps, few, many);
         continue;
       }
       // The fewer in a grid, the many looked up in it. A pair sharing several

@@ -50,7 +50,7 @@ struct WorldState {
   uint64_t behaviourSeq = 0;
   // Objects with parts the engine advances itself, in no particular order.
   std::vector<GameObject*> bodies, colliders;  // active ones only
-  std::vector<GameObject*> animated;
+  std::vector<GameObject*> animated;  // active ones only, advanced in no particular order
   std::vector<GameObject*> controls;  // with a button or a toggle: what menus by keys look through
   std::vector<ObjRef> createdDuringBuild;  // awoken once the scene is built
   bool building = false;
