@@ -1,8 +1,9 @@
 // State of the one World, shared by the engine's own implementation files.
 // Game logic never includes this.
 #pragma once
+#include <algorithm>
+#include <functional>
 #include <memory>
-#include <queue>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,45 @@ struct Due {
   bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
 };
 
+// What is due, earliest first (by time, then by when it was scheduled; no two
+// alike, so the order is one). The heap holds only those keys; the rest waits
+// in a table beside it, so that putting in and taking out moves a few bytes.
+class DueQueue {
+ public:
+  bool empty() const { return heap_.empty(); }
+  size_t size() const { return heap_.size(); }
+  const Due& top() const { return items_[heap_.front().item]; }
+  void push(const Due& d) {
+    uint32_t i;
+    if (!free_.empty()) {
+      i = free_.back();
+      free_.pop_back();
+      items_[i] = d;
+    } else {
+      i = static_cast<uint32_t>(items_.size());
+      items_.push_back(d);
+    }
+    heap_.push_back({d.at, d.seq, i});
+    std::push_heap(heap_.begin(), heap_.end(), std::greater<Key>());
+  }
+  void pop() {  // what top() named is gone: copy it first
+    std::pop_heap(heap_.begin(), heap_.end(), std::greater<Key>());
+    free_.push_back(heap_.back().item);
+    heap_.pop_back();
+  }
+
+ private:
+  struct Key {
+    double at;
+    uint64_t seq;
+    uint32_t item;
+    bool operator>(const Key& o) const { return at != o.at ? at > o.at : seq > o.seq; }
+  };
+  std::vector<Key> heap_;
+  std::vector<Due> items_;
+  std::vector<uint32_t> free_;
+};
+
 struct WorldState {
   SlotTable<ObjectSlot> slots;
   // Behaviours of active objects in the order they were activated. An entry
@@ -61,7 +101,7 @@ struct WorldState {
   double time = 0;
   int frame = 0;
 
-  std::priority_queue<Due, std::vector<Due>, std::greater<Due>> due;
+  DueQueue due;
   uint64_t seq = 0;
   SlotTable<RoutineSlot> routines;
 
