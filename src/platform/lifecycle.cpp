@@ -29,7 +29,10 @@ void GameObject::Attach(std::unique_ptr<Component> c, const Parts& parts) {
   if (parts.sprite) sprite_ = parts.sprite;
   if (parts.sound) sound_ = parts.sound;
   if (parts.camera && !W().mainCamera) W().mainCamera = Ref<Camera>(parts.camera);
-  if (parts.behaviour) behaviours_.push_back(parts.behaviour);
+  if (parts.behaviour) {
+    parts.behaviour->updates_ = parts.updates;
+    behaviours_.push_back(parts.behaviour);
+  }
 }
 
 GameObject* World::Create(std::string name, GameObject* parent, bool active) {
@@ -63,6 +66,7 @@ void World::List(Behaviour* b) {
   if (b->listed_) return;
   b->listed_ = true;
   b->order_ = ++w.behaviourSeq;
+  if (!b->updates_) return;  // nothing to call each frame: kept out of the walk
   b->listPlace_ = static_cast<uint32_t>(w.active.size());
   w.active.push_back({b, b->order_});
 }
@@ -71,6 +75,7 @@ void World::Unlist(Behaviour* b) {
   auto& w = W();
   if (!b->listed_) return;
   b->listed_ = false;
+  if (!b->updates_) return;
   w.active[b->listPlace_].b = nullptr;
   ++w.holes;
   SweepHoles();

@@ -114,10 +114,12 @@ class Behaviour : public Component {
 
  private:
   friend class World;
+  friend class GameObject;  // sets updates_ when adding it
   bool awoken_ = false;
   bool started_ = false;
-  bool listed_ = false;   // in the world's list of active behaviours
-  uint32_t listPlace_ = 0;  // where in it, while listed
+  bool listed_ = false;   // active: in the world's list of frame handlers if it has one
+  bool updates_ = true;   // has a frame handler of its own (known from its type)
+  uint32_t listPlace_ = 0;  // where in that list, while listed
   uint64_t order_ = 0;    // activation order: frame handlers run in it
 };
 
@@ -219,6 +221,7 @@ class GameObject {
     SpriteAnimation* spriteAnimation = nullptr;
     Camera* camera = nullptr;
     Behaviour* behaviour = nullptr;
+    bool updates = false;  // a behaviour whose type has its own Update
     bool control = false;  // a button or a toggle: keys and pads can reach it
   };
   template <class T>
@@ -231,7 +234,12 @@ class GameObject {
     if constexpr (std::is_base_of_v<Animator, T>) p.animator = c;
     if constexpr (std::is_base_of_v<SpriteAnimation, T>) p.spriteAnimation = c;
     if constexpr (std::is_base_of_v<Camera, T>) p.camera = c;
-    if constexpr (std::is_base_of_v<Behaviour, T>) p.behaviour = c;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      p.behaviour = c;
+      // Update named through T is Behaviour's own empty one unless T or a
+      // class between them overrides it: such behaviours are never called.
+      p.updates = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    }
     if constexpr (std::is_base_of_v<UIButton, T> || std::is_base_of_v<UIToggle, T>) p.control = true;
     return p;
   }

@@ -77,7 +77,8 @@ class DueQueue {
 
 struct WorldState {
   SlotTable<ObjectSlot> slots;
-  // Behaviours of active objects in the order they were activated. An entry
+  // Behaviours of active objects with an Update of their own, in the order
+  // they were activated (the rest are never walked). An entry
   // whose behaviour stopped is a hole (null), swept out once holes are many.
   struct Entry { Behaviour* b; uint64_t order; };
   std::vector<Entry> active;
