@@ -6,6 +6,7 @@
 // the smaller one. Contacts are compared with the previous step's to report
 // begin and end, in a stable order, to both objects.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #if defined(__SSE2__)
@@ -67,6 +68,16 @@ struct Grid {
   std::vector<int> items;
 };
 
+// A group of up to kMaskWords * 64 shapes as a set of bits per grid cell,
+// over the rows it spans: one looking it up takes the union of the cells it
+// covers and so meets each member once.
+constexpr size_t kMaskWords = 4;
+struct MaskGrid {
+  int y0 = 0, y1 = -1;
+  size_t words = 0;
+  std::vector<uint64_t> bits;  // ((y - y0) * kGridW + x) * words + word
+};
+
 struct PhysicsState {
   uint64_t meets[kMaxTags] = {};
   std::vector<Shape> shapes;
@@ -75,6 +86,7 @@ struct PhysicsState {
   std::vector<int> cellsStep;  // by tag: the step its shapes' cells were last worked out in
   std::vector<std::vector<int>> byTag;
   Grid grid;
+  MaskGrid masks;
   std::vector<Pair> current, next, sorted, ends, begins;
   std::vector<uint32_t> counts;  // scratch of the pair sort
   // By slot: the generation and step an object was last switched off in. One
@@ -251,6 +263,45 @@ void BuildGrid(PhysicsState& ps, const std::vector<int>& list) {
   g.cellStart[0] = 0;
 }
 
+void BuildMasks(PhysicsState& ps, const std::vector<int>& list) {
+  MaskGrid& g = ps.masks;
+  g.words = (list.size() + 63) / 64;
+  g.y0 = kGridH;
+  g.y1 = -1;
+  for (int i : list) {
+    g.y0 = std::min<int>(g.y0, ps.cells[i].y0);
+    g.y1 = std::max<int>(g.y1, ps.cells[i].y1);
+  }
+  g.bits.assign(static_cast<size_t>(g.y1 - g.y0 + 1) * kGridW * g.words, 0);
+  for (size_t k = 0; k < list.size(); ++k) {
+    const Cells& s = ps.cells[list[k]];
+    const uint64_t bit = uint64_t{1} << (k & 63);
+    for (int y = s.y0; y <= s.y1; ++y) {
+      uint64_t* row = &g.bits[static_cast<size_t>(y - g.y0) * kGridW * g.words + (k >> 6)];
+      for (int x = s.x0; x <= s.x1; ++x) row[x * g.words] |= bit;
+    }
+  }
+}
+
+// Every pair of the many and the fewer (in a mask grid) whose bounds meet.
+void TestMasks(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
+  BuildMasks(ps, few);
+  const MaskGrid& g = ps.masks;
+  const size_t words = g.words;
+  for (int qi : many) {
+    const Cells q = ps.cells[qi];
+    const int y0 = std::max<int>(q.y0, g.y0), y1 = std::min<int>(q.y1, g.y1);
+    uint64_t near[kMaskWords] = {};
+    for (int y = y0; y <= y1; ++y) {
+      const uint64_t* row = &g.bits[static_cast<size_t>(y - g.y0) * kGridW * words];
+      for (int x = q.x0; x <= q.x1; ++x)
+        for (size_t k = 0; k < words; ++k) near[k] |= row[x * words + k];
+    }
+    for (size_t k = 0; k < words; ++k)
+      for (uint64_t m = near[k]; m; m &= m - 1) Test(ps, qi, few[k * 64 + std::countr_zero(m)]);
+  }
+}
+
 // The step's pairs in PairLess order. Every object in them is alive, so no
 // slot comes with two generations: two stable counting sorts, by the second
 // slot and then by the first.
@@ -339,6 +390,10 @@ void FindPairs(PhysicsState& ps) {
       // both shapes' first column and first row.
       NeedCells(ps, ta);
       NeedCells(ps, tb);
+      if (few.size() <= kMaskWords * 64) {
+        TestMasks(ps, few, many);
+        continue;
+      }
       BuildGrid(ps, few);
       const Grid& g = ps.grid;
       for (int qi : many) {
