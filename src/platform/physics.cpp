@@ -21,8 +21,8 @@ namespace sv {
 namespace {
 
 constexpr int kMaxTags = 64;
-constexpr float kGridMinX = -10, kGridMinY = -14, kCell = 0.75f;
-constexpr int kGridW = 27, kGridH = 38;
+constexpr float kGridMinX = -10, kGridMinY = -14, kCell = 0.4f;
+constexpr int kGridW = 50, kGridH = 71;
 
 // What the narrow phase needs of a collider this step.
 struct Shape {
@@ -68,14 +68,14 @@ struct Grid {
   std::vector<int> items;
 };
 
-// A group of up to kMaskWords * 64 shapes as a set of bits per grid cell,
-// over the rows it spans: one looking it up takes the union of the cells it
-// covers and so meets each member once.
+// A group of up to kMaskWords * 64 shapes as sets of bits by grid row and by
+// grid column: in cells, a shape meets the members found both in the rows and
+// in the columns it covers, each of them once. Up to kSpan rows or columns
+// are marked and read without a branch: the sets have kSpan spare at the end.
 constexpr size_t kMaskWords = 4;
-struct MaskGrid {
-  int y0 = 0, y1 = -1;
-  size_t words = 0;
-  std::vector<uint64_t> bits;  // ((y - y0) * kGridW + x) * words + word
+constexpr int kSpan = 4;
+struct BandSets {
+  std::vector<uint64_t> rows, cols;  // by row (column) * words + word
 };
 
 struct PhysicsState {
@@ -86,7 +86,7 @@ struct PhysicsState {
   std::vector<int> cellsStep;  // by tag: the step its shapes' cells were last worked out in
   std::vector<std::vector<int>> byTag;
   Grid grid;
-  MaskGrid masks;
+  BandSets bands;
   std::vector<Pair> current, next, sorted, ends, begins;
   std::vector<uint32_t> counts;  // scratch of the pair sort
   // By slot: the generation and step an object was last switched off in. One
@@ -263,42 +263,46 @@ void BuildGrid(PhysicsState& ps, const std::vector<int>& list) {
   g.cellStart[0] = 0;
 }
 
-void BuildMasks(PhysicsState& ps, const std::vector<int>& list) {
-  MaskGrid& g = ps.masks;
-  g.words = (list.size() + 63) / 64;
-  g.y0 = kGridH;
-  g.y1 = -1;
-  for (int i : list) {
-    g.y0 = std::min<int>(g.y0, ps.cells[i].y0);
-    g.y1 = std::max<int>(g.y1, ps.cells[i].y1);
+// Marks `bit` in the sets of rows (or columns) lo to hi.
+inline void MarkBand(uint64_t* sets, size_t words, int lo, int hi, uint64_t bit) {
+  const int span = hi - lo;
+  if (span >= kSpan) {
+    for (int i = lo; i <= hi; ++i) sets[i * words] |= bit;
+    return;
   }
-  g.bits.assign(static_cast<size_t>(g.y1 - g.y0 + 1) * kGridW * g.words, 0);
-  for (size_t k = 0; k < list.size(); ++k) {
-    const Cells& s = ps.cells[list[k]];
-    const uint64_t bit = uint64_t{1} << (k & 63);
-    for (int y = s.y0; y <= s.y1; ++y) {
-      uint64_t* row = &g.bits[static_cast<size_t>(y - g.y0) * kGridW * g.words + (k >> 6)];
-      for (int x = s.x0; x <= s.x1; ++x) row[x * g.words] |= bit;
-    }
-  }
+  for (int d = 0; d < kSpan; ++d) sets[(lo + d) * words] |= bit & (uint64_t{0} - (d <= span));
 }
 
-// Every pair of the many and the fewer (in a mask grid) whose bounds meet.
-void TestMasks(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
-  BuildMasks(ps, few);
-  const MaskGrid& g = ps.masks;
-  const size_t words = g.words;
+// The union of the sets of rows (or columns) lo to hi.
+inline uint64_t BandUnion(const uint64_t* sets, size_t words, int lo, int hi) {
+  const int span = hi - lo;
+  uint64_t u = 0;
+  if (span >= kSpan) {
+    for (int i = lo; i <= hi; ++i) u |= sets[i * words];
+    return u;
+  }
+  for (int d = 0; d < kSpan; ++d) u |= sets[(lo + d) * words] & (uint64_t{0} - (d <= span));
+  return u;
+}
+
+// Every pair of the many and the fewer (in band sets) whose bounds meet.
+void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
+  BandSets& g = ps.bands;
+  const size_t words = (few.size() + 63) / 64;
+  g.rows.assign((kGridH + kSpan) * words, 0);
+  g.cols.assign((kGridW + kSpan) * words, 0);
+  for (size_t k = 0; k < few.size(); ++k) {
+    const Cells& c = ps.cells[few[k]];
+    const uint64_t bit = uint64_t{1} << (k & 63);
+    MarkBand(g.rows.data() + (k >> 6), words, c.y0, c.y1, bit);
+    MarkBand(g.cols.data() + (k >> 6), words, c.x0, c.x1, bit);
+  }
   for (int qi : many) {
     const Cells q = ps.cells[qi];
-    const int y0 = std::max<int>(q.y0, g.y0), y1 = std::min<int>(q.y1, g.y1);
-    uint64_t near[kMaskWords] = {};
-    for (int y = y0; y <= y1; ++y) {
-      const uint64_t* row = &g.bits[static_cast<size_t>(y - g.y0) * kGridW * words];
-      for (int x = q.x0; x <= q.x1; ++x)
-        for (size_t k = 0; k < words; ++k) near[k] |= row[x * words + k];
+    for (size_t k = 0; k < words; ++k) {
+      uint64_t m = BandUnion(g.rows.data() + k, words, q.y0, q.y1) & BandUnion(g.cols.data() + k, words, q.x0, q.x1);
+      for (; m; m &= m - 1) Test(ps, qi, few[k * 64 + std::countr_zero(m)]);
     }
-    for (size_t k = 0; k < words; ++k)
-      for (uint64_t m = near[k]; m; m &= m - 1) Test(ps, qi, few[k * 64 + std::countr_zero(m)]);
   }
 }
 
@@ -391,7 +395,7 @@ void FindPairs(PhysicsState& ps) {
       NeedCells(ps, ta);
       NeedCells(ps, tb);
       if (few.size() <= kMaskWords * 64) {
-        TestMasks(ps, few, many);
+        TestBands(ps, few, many);
         continue;
       }
       BuildGrid(ps, few);
