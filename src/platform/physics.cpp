@@ -18,6 +18,18 @@
 
 namespace sv {
 
+// A rotated box's axes, kept on its collider for the angle they were worked
+// out for.
+struct ColliderAxes {
+  static Vec2 For(Collider& c, float angle) {
+    if (c.axesAngle_ != angle) {
+      c.axesAngle_ = angle;
+      c.axis_ = {CosDeg(angle), SinDeg(angle)};
+    }
+    return c.axis_;
+  }
+};
+
 namespace {
 
 constexpr int kMaxTags = 64;
@@ -54,11 +66,6 @@ bool PairLess(const Pair& x, const Pair& y) {
   return x.b.gen < y.b.gen;
 }
 
-struct Axes {
-  uint32_t gen = 0;
-  float angle = 0;
-  Vec2 u{1, 0};
-};
 
 // One group's shapes by the grid cells they cover, over the rows they span
 // (from row y0 to y1).
@@ -95,7 +102,6 @@ struct PhysicsState {
   struct Off { uint32_t gen = 0; int step = -1; };
   std::vector<Off> off;
   bool forgotten = false;  // someone was switched off since the last step
-  std::vector<Axes> axes;  // by slot: a rotated box's axes for its last angle
   int step = 0;
 };
 
@@ -116,7 +122,7 @@ inline int16_t CellOf(float v, float hi) {
 int16_t CellX(float x) { return CellOf((x - kGridMinX) * kInvCell, kGridW - 1); }
 int16_t CellY(float y) { return CellOf((y - kGridMinY) * kInvCell, kGridH - 1); }
 
-void AddShape(PhysicsState& ps, GameObject* o, const Collider* c) {
+void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
   Vec3 p;
   Vec2 sc;
   float ang;
@@ -135,31 +141,21 @@ void AddShape(PhysicsState& ps, GameObject* o, const Collider* c) {
   Vec2 off{0, 0};
   if (c->offset.x != 0 || c->offset.y != 0) off = RotateDeg({c->offset.x * sc.x, c->offset.y * sc.y}, ang);
   s.c = {p.x + off.x, p.y + off.y};
-  if (c->shape == Collider::Shape::Circle) {
-    s.circle = true;
-    s.r = c->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
-    b = {s.c.x - s.r, s.c.y - s.r, s.c.x + s.r, s.c.y + s.r};
-  } else {
-    s.circle = false;
-    s.r = 0;
-    if (ang == 0) {
-      s.u = {1, 0};
-    } else {
-      // Most boxes keep their angle from step to step: the axes are kept by slot.
-      auto& kept = ps.axes;
-      if (kept.size() <= s.ref.index) kept.resize(s.ref.index + 1);
-      Axes& k = kept[s.ref.index];
-      if (k.gen != s.ref.gen || k.angle != ang) {
-        k = {s.ref.gen, ang, {CosDeg(ang), SinDeg(ang)}};
-      }
-      s.u = k.u;
-    }
-    s.v = {-s.u.y, s.u.x};
-    s.h = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f};
-    float ex = std::fabs(s.u.x) * s.h.x + std::fabs(s.v.x) * s.h.y;
-    float ey = std::fabs(s.u.y) * s.h.x + std::fabs(s.v.y) * s.h.y;
-    b = {s.c.x - ex, s.c.y - ey, s.c.x + ex, s.c.y + ey};
-  }
+  // Both shapes are worked out and the collider's own is picked: circles and
+  // boxes come mixed, so a branch on which it is would often guess wrong. A
+  // circle's bounds are its radius each way; a box's, its rotated extents.
+  const bool circle = c->shape == Collider::Shape::Circle;
+  const float r = c->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
+  s.u = ColliderAxes::For(*c, circle ? 0.0f : ang);  // (1, 0) at angle 0; a circle's turn is no matter
+  s.v = {-s.u.y, s.u.x};
+  s.h = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f};
+  float ex = std::fabs(s.u.x) * s.h.x + std::fabs(s.v.x) * s.h.y;
+  float ey = std::fabs(s.u.y) * s.h.x + std::fabs(s.v.y) * s.h.y;
+  ex = circle ? r : ex;
+  ey = circle ? r : ey;
+  s.r = circle ? r : 0;
+  s.circle = circle;
+  b = {s.c.x - ex, s.c.y - ey, s.c.x + ex, s.c.y + ey};
   int i = static_cast<int>(ps.shapes.size());
   ps.shapes.push_back(s);
   ps.boxes.push_back(b);
