@@ -313,7 +313,9 @@ void SortPairs(PhysicsState& ps) {
   // Few pairs among many slots: counting would walk every slot twice for them.
   // The order is the same either way: no two pairs are alike.
   if (v.size() * 16 < top) {
-    std::sort(v.begin(), v.end(), PairLess);
+    // By slots alone, one number each: no slot comes with two generations.
+    auto key = [](const Pair& p) { return uint64_t{p.a.index} << 32 | p.b.index; };
+    std::sort(v.begin(), v.end(), [&key](const Pair& x, const Pair& y) { return key(x) < key(y); });
     return;
   }
   auto& count = ps.counts;
