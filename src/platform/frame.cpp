@@ -89,13 +89,8 @@ Clock clock() {
 }
 
 std::vector<DueItem> Schedule() {
-  auto queue = W().due;  // a copy: the queue hands out its items only by taking them
   std::vector<DueItem> out;
-  out.reserve(queue.size());
-  for (; !queue.empty(); queue.pop()) {
-    const Due& d = queue.top();
-    out.push_back({d.at, static_cast<int>(d.kind), Follow(d.obj)});
-  }
+  for (const Due& d : W().due.InOrder()) out.push_back({d.at, static_cast<int>(d.kind), Follow(d.obj)});
   return out;
 }
 

@@ -1,8 +1,6 @@
 // State of the one World, shared by the engine's own implementation files.
 // Game logic never includes this.
 #pragma once
-#include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,43 +34,29 @@ struct Due {
   bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
 };
 
-// What is due, earliest first (by time, then by when it was scheduled; no two
-// alike, so the order is one). The heap holds only those keys; the rest waits
-// in a table beside it, so that putting in and taking out moves a few bytes.
+// What is due. A frame brings a dozen or so due out of a hundred or more
+// waiting: the waiting ones are kept in no order, and those that come due are
+// taken out together and sorted, earliest first (by time, then by when they
+// were scheduled: no two alike, so the order is one).
 class DueQueue {
  public:
-  bool empty() const { return heap_.empty(); }
-  size_t size() const { return heap_.size(); }
-  const Due& top() const { return items_[heap_.front().item]; }
-  void push(const Due& d) {
-    uint32_t i;
-    if (!free_.empty()) {
-      i = free_.back();
-      free_.pop_back();
-      items_[i] = d;
-    } else {
-      i = static_cast<uint32_t>(items_.size());
-      items_.push_back(d);
-    }
-    heap_.push_back({d.at, d.seq, i});
-    std::push_heap(heap_.begin(), heap_.end(), std::greater<Key>());
+  bool empty() const { return waiting_.empty() && ready_.empty(); }
+  size_t size() const { return waiting_.size() + ready_.size(); }
+  void push(const Due& d) { waiting_.push_back(d); }
+  // Moves what is due by `now` and was scheduled before `before` among the
+  // ready ones, in order.
+  void Ready(double now, uint64_t before);
+  bool HasReady() const { return !ready_.empty(); }
+  Due TakeReady() {  // the earliest ready one
+    Due d = ready_.back();
+    ready_.pop_back();
+    return d;
   }
-  void pop() {  // what top() named is gone: copy it first
-    std::pop_heap(heap_.begin(), heap_.end(), std::greater<Key>());
-    free_.push_back(heap_.back().item);
-    heap_.pop_back();
-  }
+  std::vector<Due> InOrder() const;  // everything, earliest first
 
  private:
-  struct Key {
-    double at;
-    uint64_t seq;
-    uint32_t item;
-    bool operator>(const Key& o) const { return at != o.at ? at > o.at : seq > o.seq; }
-  };
-  std::vector<Key> heap_;
-  std::vector<Due> items_;
-  std::vector<uint32_t> free_;
+  std::vector<Due> waiting_;
+  std::vector<Due> ready_;  // latest first: taken from the back
 };
 
 struct WorldState {
