@@ -81,6 +81,16 @@ void World::Unlist(Behaviour* b) {
   SweepHoles();
 }
 
+void Behaviour::SkipUpdate() {
+  if (!updates_) return;
+  if (listed_) {  // its place in the walk becomes a hole
+    W().active[listPlace_].b = nullptr;
+    ++W().holes;
+  }
+  updates_ = false;
+  World::SweepHoles();
+}
+
 // Not while the frame handlers' loop walks the list: it goes by place.
 void World::SweepHoles() {
   auto& w = W();

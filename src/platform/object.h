@@ -112,6 +112,12 @@ class Behaviour : public Component {
   void Invoke(std::string_view method, float delay);
   bool enabled = true;
 
+ protected:
+  // Leaves this one out of the frame handlers' walk from now on: for a type
+  // whose Update does nothing for some of its objects, as their description
+  // says. Its other handlers are told as ever.
+  void SkipUpdate();
+
  private:
   friend class World;
   friend class GameObject;  // sets updates_ when adding it
