@@ -77,12 +77,17 @@ struct Grid {
 
 // A group of up to kMaskWords * 64 shapes as sets of bits by grid row and by
 // grid column: in cells, a shape meets the members found both in the rows and
-// in the columns it covers, each of them once. Up to kSpan rows or columns
-// are marked and read without a branch: the sets have kSpan spare at the end.
+// in the columns it covers, each of them once. Beside the sets of single rows
+// (columns) are the unions of 2 and of 4 in a row from each, so the union of
+// any 1 to kSpan of them is the union of two sets; wider ones are read one by
+// one. The sets have kSpan spare at the end.
 constexpr size_t kMaskWords = 4;
 constexpr int kSpan = 4;
+struct Band {
+  std::vector<uint64_t> level[3];  // [k]: of 2^k rows from each; by row * words + word
+};
 struct BandSets {
-  std::vector<uint64_t> rows, cols;  // by row (column) * words + word
+  Band rows, cols;
 };
 
 struct PhysicsState {
@@ -259,6 +264,11 @@ void BuildGrid(PhysicsState& ps, const std::vector<int>& list) {
   g.cellStart[0] = 0;
 }
 
+// Sets of single rows (columns) cleared, for n of them.
+void ClearBand(Band& band, int n, size_t words) {
+  for (auto& l : band.level) l.assign((n + kSpan) * words, 0);
+}
+
 // Marks `bit` in the sets of rows (or columns) lo to hi.
 inline void MarkBand(uint64_t* sets, size_t words, int lo, int hi, uint64_t bit) {
   const int span = hi - lo;
@@ -269,34 +279,48 @@ inline void MarkBand(uint64_t* sets, size_t words, int lo, int hi, uint64_t bit)
   for (int d = 0; d < kSpan; ++d) sets[(lo + d) * words] |= bit & (uint64_t{0} - (d <= span));
 }
 
-// The union of the sets of rows (or columns) lo to hi.
-inline uint64_t BandUnion(const uint64_t* sets, size_t words, int lo, int hi) {
-  const int span = hi - lo;
-  uint64_t u = 0;
-  if (span >= kSpan) {
-    for (int i = lo; i <= hi; ++i) u |= sets[i * words];
+// Works out the unions of 2 and of 4 from the marked single rows (columns).
+void JoinBand(Band& band, int n, size_t words) {
+  const size_t end = static_cast<size_t>(n) * words;
+  for (int k = 1; k < 3; ++k) {
+    const uint64_t* from = band.level[k - 1].data();
+    uint64_t* to = band.level[k].data();
+    const size_t step = (size_t{1} << (k - 1)) * words;
+    for (size_t i = 0; i < end; ++i) to[i] = from[i] | from[i + step];
+  }
+}
+
+// The union of the sets of rows (or columns) lo to hi, word `w`.
+inline uint64_t BandUnion(const Band& band, size_t words, int lo, int hi, size_t w) {
+  const int n = hi - lo + 1;
+  if (n > kSpan) {
+    uint64_t u = 0;
+    for (int i = lo; i <= hi; ++i) u |= band.level[0][i * words + w];
     return u;
   }
-  for (int d = 0; d < kSpan; ++d) u |= sets[(lo + d) * words] & (uint64_t{0} - (d <= span));
-  return u;
+  const int k = (n >= 2) + (n >= 4);  // the widest unions that fit: two of them cover the n
+  const uint64_t* l = band.level[k].data();
+  return l[lo * words + w] | l[(hi + 1 - (1 << k)) * words + w];
 }
 
 // Every pair of the many and the fewer (in band sets) whose bounds meet.
 void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
   BandSets& g = ps.bands;
   const size_t words = (few.size() + 63) / 64;
-  g.rows.assign((kGridH + kSpan) * words, 0);
-  g.cols.assign((kGridW + kSpan) * words, 0);
+  ClearBand(g.rows, kGridH, words);
+  ClearBand(g.cols, kGridW, words);
   for (size_t k = 0; k < few.size(); ++k) {
     const Cells& c = ps.cells[few[k]];
     const uint64_t bit = uint64_t{1} << (k & 63);
-    MarkBand(g.rows.data() + (k >> 6), words, c.y0, c.y1, bit);
-    MarkBand(g.cols.data() + (k >> 6), words, c.x0, c.x1, bit);
+    MarkBand(g.rows.level[0].data() + (k >> 6), words, c.y0, c.y1, bit);
+    MarkBand(g.cols.level[0].data() + (k >> 6), words, c.x0, c.x1, bit);
   }
+  JoinBand(g.rows, kGridH, words);
+  JoinBand(g.cols, kGridW, words);
   for (int qi : many) {
     const Cells q = ps.cells[qi];
     for (size_t k = 0; k < words; ++k) {
-      uint64_t m = BandUnion(g.rows.data() + k, words, q.y0, q.y1) & BandUnion(g.cols.data() + k, words, q.x0, q.x1);
+      uint64_t m = BandUnion(g.rows, words, q.y0, q.y1, k) & BandUnion(g.cols, words, q.x0, q.x1, k);
       for (; m; m &= m - 1) Test(ps, qi, few[k * 64 + std::countr_zero(m)]);
     }
   }
