@@ -42,6 +42,7 @@ GameObject* World::Create(std::string name, GameObject* parent, bool active) {
   s.obj = std::make_unique<GameObject>();
   GameObject* o = s.obj.get();
   o->name = std::move(name);
+  o->components_.reserve(4);  // room for what most objects get, in one go: explosions are made by the dozen
   o->self_ = ObjRef{idx, s.gen};
   o->active_ = active;
   o->hier_ = active;
