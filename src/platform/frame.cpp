@@ -41,15 +41,19 @@ void Frame(float unscaledDt) {
   }
 
   World::StartPending();  // what a contact handler brought into play
-  // A snapshot: handlers switch objects on and off while it runs. What was
-  // switched off in this frame is skipped; what was switched on waits a frame.
-  // Nothing is removed while it runs, so its behaviours are all there.
-  w.activeFrame = w.active;
-  for (const WorldState::Entry& e : w.activeFrame) {
+  // Handlers switch objects on and off while it runs. What was switched off
+  // in this frame is a hole (or, switched on again, listed anew at the end) and
+  // is skipped; what was switched on is appended and waits a frame. Holes are
+  // not swept while it runs, so places hold; nothing is removed while it runs,
+  // so its behaviours are all there.
+  ++w.walking;
+  for (size_t i = 0, n = w.active.size(); i < n && i < w.active.size(); ++i) {
+    const WorldState::Entry e = w.active[i];
     if (!e.b || !World::Current(e) || !e.b->enabled || !World::Started(e.b)) continue;
     e.b->Update();
   }
-  w.activeFrame.clear();
+  --w.walking;
+  World::SweepHoles();
   AnimatorsAdvance(w.dt);
 
   w.time += w.dt;
@@ -85,13 +89,8 @@ Clock clock() {
 }
 
 std::vector<DueItem> Schedule() {
-  auto queue = W().due;  // a copy: the queue hands out its items only by taking them
   std::vector<DueItem> out;
-  out.reserve(queue.size());
-  for (; !queue.empty(); queue.pop()) {
-    const Due& d = queue.top();
-    out.push_back({d.at, static_cast<int>(d.kind), Follow(d.obj)});
-  }
+  for (const Due& d : W().due.InOrder()) out.push_back({d.at, static_cast<int>(d.kind), Follow(d.obj)});
   return out;
 }
 

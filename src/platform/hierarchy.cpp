@@ -133,6 +133,7 @@ void World::Track(GameObject* o) {
   bool live = o->hier_ && !o->removing_;
   Keep(w.bodies, &GameObject::bodySlot_, o, live && o->body());
   Keep(w.colliders, &GameObject::colliderSlot_, o, live && o->collider());
+  Keep(w.animated, &GameObject::animatedSlot_, o, live && (o->animator_ || o->spriteAnimation_));
 }
 
 }  // namespace sv

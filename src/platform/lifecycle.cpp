@@ -22,15 +22,17 @@ void GameObject::Attach(std::unique_ptr<Component> c, const Parts& parts) {
   components_.push_back(std::move(c));
   if (parts.body) body_ = parts.body;
   if (parts.collider) collider_ = parts.collider;
-  World::Track(this);
   if (parts.animator) animator_ = parts.animator;
   if (parts.spriteAnimation) spriteAnimation_ = parts.spriteAnimation;
-  if (animator_ || spriteAnimation_) World::Keep(W().animated, &GameObject::animatedSlot_, this, true);
+  World::Track(this);
   if (parts.control) World::Keep(W().controls, &GameObject::controlSlot_, this, true);
   if (parts.sprite) sprite_ = parts.sprite;
   if (parts.sound) sound_ = parts.sound;
   if (parts.camera && !W().mainCamera) W().mainCamera = Ref<Camera>(parts.camera);
-  if (parts.behaviour) behaviours_.push_back(parts.behaviour);
+  if (parts.behaviour) {
+    parts.behaviour->updates_ = parts.updates;
+    behaviours_.push_back(parts.behaviour);
+  }
 }
 
 GameObject* World::Create(std::string name, GameObject* parent, bool active) {
@@ -40,6 +42,7 @@ GameObject* World::Create(std::string name, GameObject* parent, bool active) {
   s.obj = std::make_unique<GameObject>();
   GameObject* o = s.obj.get();
   o->name = std::move(name);
+  o->components_.reserve(4);  // room for what most objects get, in one go: explosions are made by the dozen
   o->self_ = ObjRef{idx, s.gen};
   o->active_ = active;
   o->hier_ = active;
@@ -64,6 +67,7 @@ void World::List(Behaviour* b) {
   if (b->listed_) return;
   b->listed_ = true;
   b->order_ = ++w.behaviourSeq;
+  if (!b->updates_) return;  // nothing to call each frame: kept out of the walk
   b->listPlace_ = static_cast<uint32_t>(w.active.size());
   w.active.push_back({b, b->order_});
 }
@@ -72,12 +76,29 @@ void World::Unlist(Behaviour* b) {
   auto& w = W();
   if (!b->listed_) return;
   b->listed_ = false;
+  if (!b->updates_) return;
   w.active[b->listPlace_].b = nullptr;
-  if (++w.holes > 256 && w.holes > w.active.size() / 2) {
-    std::erase_if(w.active, [](const WorldState::Entry& e) { return !e.b; });
-    for (uint32_t i = 0; i < w.active.size(); ++i) w.active[i].b->listPlace_ = i;
-    w.holes = 0;
+  ++w.holes;
+  SweepHoles();
+}
+
+void Behaviour::SkipUpdate() {
+  if (!updates_) return;
+  if (listed_) {  // its place in the walk becomes a hole
+    W().active[listPlace_].b = nullptr;
+    ++W().holes;
   }
+  updates_ = false;
+  World::SweepHoles();
+}
+
+// Not while the frame handlers' loop walks the list: it goes by place.
+void World::SweepHoles() {
+  auto& w = W();
+  if (w.walking > 0 || w.holes <= 256 || w.holes <= w.active.size() / 2) return;
+  std::erase_if(w.active, [](const WorldState::Entry& e) { return !e.b; });
+  for (uint32_t i = 0; i < w.active.size(); ++i) w.active[i].b->listPlace_ = i;
+  w.holes = 0;
 }
 
 // ---- Into and out of play ----------------------------------------------------
@@ -101,8 +122,36 @@ void ForActiveSubtree(GameObject* o, F&& f) {
     if (auto* c = k.get(); c && c->activeSelf()) ForActiveSubtree(c, f);
 }
 
+// A short list of behaviours that asks the heap for nothing while it holds
+// a handful, as nearly every object's do: objects go in and out of play by
+// the dozen each frame.
+class Behaviours {
+ public:
+  void push_back(Behaviour* b) {
+    if (n_ < kInline) {
+      inline_[n_] = b;
+    } else {
+      if (more_.empty()) more_.assign(inline_, inline_ + kInline);
+      more_.push_back(b);
+    }
+    ++n_;
+  }
+  Behaviour* const* begin() const { return n_ <= kInline ? inline_ : more_.data(); }
+  Behaviour* const* end() const { return begin() + n_; }
+
+ private:
+  static constexpr size_t kInline = 8;
+  Behaviour* inline_[kInline];
+  std::vector<Behaviour*> more_;
+  size_t n_ = 0;
+};
+
 // A copy: handlers may add behaviours to the object they run on.
-std::vector<Behaviour*> BehavioursOf(GameObject* o) { return o->behaviours(); }
+Behaviours BehavioursOf(GameObject* o) {
+  Behaviours copy;
+  for (Behaviour* b : o->behaviours()) copy.push_back(b);
+  return copy;
+}
 
 // Creation (the first time), activation and listing for the frame loop.
 void Enable(GameObject* o) {
@@ -141,7 +190,7 @@ void World::Deactivated(GameObject* root) {
     if (o->sound()) Audio::device().Stop(o->sound()->id());  // an inactive object is silent
     World::StopRoutinesOf(o);
     // Only what heard its activation hears its deactivation.
-    std::vector<Behaviour*> enabled;
+    Behaviours enabled;
     for (Behaviour* b : BehavioursOf(o)) {
       if (World::Listed(b)) enabled.push_back(b);
       World::Unlist(b);
@@ -175,7 +224,6 @@ void World::RemoveNow(GameObject* o) {
     PhysicsForget(x);
     for (Behaviour* b : x->behaviours()) Unlist(b);
     Track(x);
-    Keep(w.animated, &GameObject::animatedSlot_, x, false);
     Keep(w.controls, &GameObject::controlSlot_, x, false);
   }
   for (GameObject* x : all) w.slots.Release(x->ref().index);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/slot_table.h"
 
 namespace sv {
 
@@ -37,7 +38,7 @@ const std::string& TagName(TagId id);
 struct ObjRef {
   uint32_t index = 0;
   uint32_t gen = 0;  // 0 never names a live object
-  GameObject* get() const;
+  inline GameObject* get() const;  // below: followed inline, it is on every hot path
   GameObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const ObjRef&) const = default;
@@ -111,12 +112,20 @@ class Behaviour : public Component {
   void Invoke(std::string_view method, float delay);
   bool enabled = true;
 
+ protected:
+  // Leaves this one out of the frame handlers' walk from now on: for a type
+  // whose Update does nothing for some of its objects, as their description
+  // says. Its other handlers are told as ever.
+  void SkipUpdate();
+
  private:
   friend class World;
+  friend class GameObject;  // sets updates_ when adding it
   bool awoken_ = false;
   bool started_ = false;
-  bool listed_ = false;   // in the world's list of active behaviours
-  uint32_t listPlace_ = 0;  // where in it, while listed
+  bool listed_ = false;   // active: in the world's list of frame handlers if it has one
+  bool updates_ = true;   // has a frame handler of its own (known from its type)
+  uint32_t listPlace_ = 0;  // where in that list, while listed
   uint64_t order_ = 0;    // activation order: frame handlers run in it
 };
 
@@ -178,8 +187,15 @@ class GameObject {
   }
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    // A behaviour is looked for among the behaviours only (the same order):
+    // the engine's parts before it are never asked.
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      for (Behaviour* b : behaviours_)
+        if (auto* t = dynamic_cast<T*>(b)) return t;
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T>
@@ -211,6 +227,7 @@ class GameObject {
     SpriteAnimation* spriteAnimation = nullptr;
     Camera* camera = nullptr;
     Behaviour* behaviour = nullptr;
+    bool updates = false;  // a behaviour whose type has its own Update
     bool control = false;  // a button or a toggle: keys and pads can reach it
   };
   template <class T>
@@ -223,7 +240,12 @@ class GameObject {
     if constexpr (std::is_base_of_v<Animator, T>) p.animator = c;
     if constexpr (std::is_base_of_v<SpriteAnimation, T>) p.spriteAnimation = c;
     if constexpr (std::is_base_of_v<Camera, T>) p.camera = c;
-    if constexpr (std::is_base_of_v<Behaviour, T>) p.behaviour = c;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      p.behaviour = c;
+      // Update named through T is Behaviour's own empty one unless T or a
+      // class between them overrides it: such behaviours are never called.
+      p.updates = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    }
     if constexpr (std::is_base_of_v<UIButton, T> || std::is_base_of_v<UIToggle, T>) p.control = true;
     return p;
   }
@@ -238,12 +260,28 @@ class GameObject {
   class Animator* animator_ = nullptr;
   class SpriteAnimation* spriteAnimation_ = nullptr;
   // Seldom used, so kept after what every frame reads.
-  int animatedSlot_ = -1;   // place in the world's list of animated objects
+  int animatedSlot_ = -1;   // place in the world's list of active animated objects
   int controlSlot_ = -1;    // place in the world's list of objects with a button or toggle
   std::vector<RoutineHandle> routines_;  // started on it (some may have ended)
 };
 
 GameObject* Resolve(ObjRef r);
+
+// A slot of the world's object table.
+struct ObjectSlot {
+  std::unique_ptr<GameObject> obj;
+};
+namespace detail {
+// The world's object table (set when the world is first made; it lives for
+// the program), so that following a handle is a few loads, not a call.
+extern SlotTable<ObjectSlot>* objectSlots;
+}  // namespace detail
+
+inline GameObject* ObjRef::get() const {
+  if (gen == 0 || !detail::objectSlots) return nullptr;
+  auto* s = detail::objectSlots->Find(index, gen);
+  return s && s->obj && !s->obj->beingRemoved() ? s->obj.get() : nullptr;
+}
 
 template <class T>
 Ref<T>::Ref(T* c) : obj_(c ? c->objectRef() : ObjRef{}), cached_(c) {}

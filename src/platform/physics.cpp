@@ -6,19 +6,35 @@
 // the smaller one. Contacts are compared with the previous step's to report
 // begin and end, in a stable order, to both objects.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/physics.h"
 #include "platform/world_internal.h"
 
 namespace sv {
 
+// A rotated box's axes, kept on its collider for the angle they were worked
+// out for.
+struct ColliderAxes {
+  static Vec2 For(Collider& c, float angle) {
+    if (c.axesAngle_ != angle) {
+      c.axesAngle_ = angle;
+      c.axis_ = {CosDeg(angle), SinDeg(angle)};
+    }
+    return c.axis_;
+  }
+};
+
 namespace {
 
 constexpr int kMaxTags = 64;
-constexpr float kGridMinX = -10, kGridMinY = -14, kCell = 0.75f;
-constexpr int kGridW = 27, kGridH = 38;
+constexpr float kGridMinX = -10, kGridMinY = -14, kCell = 0.4f;
+constexpr int kGridW = 50, kGridH = 71;
 
 // What the narrow phase needs of a collider this step.
 struct Shape {
@@ -50,25 +66,39 @@ bool PairLess(const Pair& x, const Pair& y) {
   return x.b.gen < y.b.gen;
 }
 
-struct Axes {
-  uint32_t gen = 0;
-  float angle = 0;
-  Vec2 u{1, 0};
+
+// One group's shapes by the grid cells they cover, over the rows they span
+// (from row y0 to y1).
+struct Grid {
+  int y0 = 0, y1 = -1;
+  std::vector<int> cellStart;  // (y1 - y0 + 1) * kGridW + 1
+  std::vector<int> items;
 };
 
-// One group's shapes by the grid cells they cover.
-struct Grid {
-  std::vector<int> cellStart;  // kGridW*kGridH + 1
-  std::vector<int> items;
+// A group of up to kMaskWords * 64 shapes as sets of bits by grid row and by
+// grid column: in cells, a shape meets the members found both in the rows and
+// in the columns it covers, each of them once. Beside the sets of single rows
+// (columns) are the unions of 2 and of 4 in a row from each, so the union of
+// any 1 to kSpan of them is the union of two sets; wider ones are read one by
+// one. The sets have kSpan spare at the end.
+constexpr size_t kMaskWords = 4;
+constexpr int kSpan = 4;
+struct Band {
+  std::vector<uint64_t> level[3];  // [k]: of 2^k rows from each; by row * words + word
+};
+struct BandSets {
+  Band rows, cols;
 };
 
 struct PhysicsState {
   uint64_t meets[kMaxTags] = {};
   std::vector<Shape> shapes;
   std::vector<Box> boxes;
-  std::vector<Cells> cells;
+  std::vector<Cells> cells;  // by shape, for the tags a grid is used with (the rest untouched)
+  std::vector<int> cellsStep;  // by tag: the step its shapes' cells were last worked out in
   std::vector<std::vector<int>> byTag;
   Grid grid;
+  BandSets bands;
   std::vector<Pair> current, next, sorted, ends, begins;
   std::vector<uint32_t> counts;  // scratch of the pair sort
   // By slot: the generation and step an object was last switched off in. One
@@ -77,7 +107,6 @@ struct PhysicsState {
   struct Off { uint32_t gen = 0; int step = -1; };
   std::vector<Off> off;
   bool forgotten = false;  // someone was switched off since the last step
-  std::vector<Axes> axes;  // by slot: a rotated box's axes for its last angle
   int step = 0;
 };
 
@@ -88,11 +117,17 @@ PhysicsState& P() {
 
 constexpr float kInvCell = 1.0f / kCell;
 // Truncation is floor here: values below the grid are clamped first. Far
-// outside it (or NaN) a shape falls in an edge cell.
-int16_t CellX(float x) { return static_cast<int16_t>(TruncClamped((x - kGridMinX) * kInvCell, 0, kGridW - 1)); }
-int16_t CellY(float y) { return static_cast<int16_t>(TruncClamped((y - kGridMinY) * kInvCell, 0, kGridH - 1)); }
+// outside it (or NaN) a shape falls in an edge cell. As TruncClamped, without
+// its branches: a NaN fails `lo < v` and so reads as lo.
+inline int16_t CellOf(float v, float hi) {
+  v = 0.0f < v ? v : 0.0f;
+  v = v < hi ? v : hi;
+  return static_cast<int16_t>(v);
+}
+int16_t CellX(float x) { return CellOf((x - kGridMinX) * kInvCell, kGridW - 1); }
+int16_t CellY(float y) { return CellOf((y - kGridMinY) * kInvCell, kGridH - 1); }
 
-void AddShape(PhysicsState& ps, GameObject* o, const Collider* c) {
+void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
   Vec3 p;
   Vec2 sc;
   float ang;
@@ -111,37 +146,29 @@ void AddShape(PhysicsState& ps, GameObject* o, const Collider* c) {
   Vec2 off{0, 0};
   if (c->offset.x != 0 || c->offset.y != 0) off = RotateDeg({c->offset.x * sc.x, c->offset.y * sc.y}, ang);
   s.c = {p.x + off.x, p.y + off.y};
-  if (c->shape == Collider::Shape::Circle) {
-    s.circle = true;
-    s.r = c->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
-    b = {s.c.x - s.r, s.c.y - s.r, s.c.x + s.r, s.c.y + s.r};
-  } else {
-    s.circle = false;
-    s.r = 0;
-    if (ang == 0) {
-      s.u = {1, 0};
-    } else {
-      // Most boxes keep their angle from step to step: the axes are kept by slot.
-      auto& kept = ps.axes;
-      if (kept.size() <= s.ref.index) kept.resize(s.ref.index + 1);
-      Axes& k = kept[s.ref.index];
-      if (k.gen != s.ref.gen || k.angle != ang) {
-        k = {s.ref.gen, ang, {CosDeg(ang), SinDeg(ang)}};
-      }
-      s.u = k.u;
-    }
-    s.v = {-s.u.y, s.u.x};
-    s.h = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f};
-    float ex = std::fabs(s.u.x) * s.h.x + std::fabs(s.v.x) * s.h.y;
-    float ey = std::fabs(s.u.y) * s.h.x + std::fabs(s.v.y) * s.h.y;
-    b = {s.c.x - ex, s.c.y - ey, s.c.x + ex, s.c.y + ey};
-  }
+  // Both shapes are worked out and the collider's own is picked: circles and
+  // boxes come mixed, so a branch on which it is would often guess wrong. A
+  // circle's bounds are its radius each way; a box's, its rotated extents.
+  const bool circle = c->shape == Collider::Shape::Circle;
+  const float r = c->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
+  s.u = ColliderAxes::For(*c, circle ? 0.0f : ang);  // (1, 0) at angle 0; a circle's turn is no matter
+  s.v = {-s.u.y, s.u.x};
+  s.h = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f};
+  float ex = std::fabs(s.u.x) * s.h.x + std::fabs(s.v.x) * s.h.y;
+  float ey = std::fabs(s.u.y) * s.h.x + std::fabs(s.v.y) * s.h.y;
+  ex = circle ? r : ex;
+  ey = circle ? r : ey;
+  s.r = circle ? r : 0;
+  s.circle = circle;
+  b = {s.c.x - ex, s.c.y - ey, s.c.x + ex, s.c.y + ey};
   int i = static_cast<int>(ps.shapes.size());
   ps.shapes.push_back(s);
   ps.boxes.push_back(b);
-  ps.cells.push_back({CellX(b.minx), CellY(b.miny), CellX(b.maxx), CellY(b.maxy)});
   TagId tag = o->tag;
-  if (static_cast<int>(ps.byTag.size()) <= tag) ps.byTag.resize(tag + 1);
+  if (static_cast<int>(ps.byTag.size()) <= tag) {
+    ps.byTag.resize(tag + 1);
+    ps.cellsStep.resize(tag + 1, -1);
+  }
   ps.byTag[tag].push_back(i);
 }
 
@@ -197,25 +224,106 @@ inline void Test(PhysicsState& ps, int i, int j) {
   if (BoundsMeet(ps.boxes[i], ps.boxes[j])) Found(ps, i, j);
 }
 
+// The cells of a tag's shapes, worked out the first time a grid needs them in
+// a step: most tags only ever meet a handful (the ship, the borders).
+void NeedCells(PhysicsState& ps, int tag) {
+  if (ps.cellsStep[tag] == ps.step) return;
+  ps.cellsStep[tag] = ps.step;
+  for (int i : ps.byTag[tag]) {
+    const Box& b = ps.boxes[i];
+    ps.cells[i] = {CellX(b.minx), CellY(b.miny), CellX(b.maxx), CellY(b.maxy)};
+  }
+}
+
 // Counting sort of the group's shapes by the cells they cover.
 void BuildGrid(PhysicsState& ps, const std::vector<int>& list) {
   Grid& g = ps.grid;
-  g.cellStart.assign(kGridW * kGridH + 1, 0);
+  g.y0 = kGridH;
+  g.y1 = -1;
+  for (int i : list) {
+    g.y0 = std::min<int>(g.y0, ps.cells[i].y0);
+    g.y1 = std::max<int>(g.y1, ps.cells[i].y1);
+  }
+  const int n = (g.y1 - g.y0 + 1) * kGridW;
+  const int base = g.y0 * kGridW;  // cell y * kGridW + x is at y * kGridW + x - base
+  g.cellStart.assign(n + 1, 0);
   for (int i : list) {
     const Cells& s = ps.cells[i];
     for (int y = s.y0; y <= s.y1; ++y)
-      for (int x = s.x0; x <= s.x1; ++x) ++g.cellStart[y * kGridW + x + 1];
+      for (int x = s.x0; x <= s.x1; ++x) ++g.cellStart[y * kGridW + x - base + 1];
   }
-  for (int k = 1; k <= kGridW * kGridH; ++k) g.cellStart[k] += g.cellStart[k - 1];
+  for (int k = 1; k <= n; ++k) g.cellStart[k] += g.cellStart[k - 1];
   g.items.resize(g.cellStart.back());
   for (int i : list) {
     const Cells& s = ps.cells[i];
     for (int y = s.y0; y <= s.y1; ++y)
-      for (int x = s.x0; x <= s.x1; ++x) g.items[g.cellStart[y * kGridW + x]++] = i;
+      for (int x = s.x0; x <= s.x1; ++x) g.items[g.cellStart[y * kGridW + x - base]++] = i;
   }
   // Filling moved every start on by one cell: move them back.
-  for (int k = kGridW * kGridH; k > 0; --k) g.cellStart[k] = g.cellStart[k - 1];
+  for (int k = n; k > 0; --k) g.cellStart[k] = g.cellStart[k - 1];
   g.cellStart[0] = 0;
+}
+
+// Sets of single rows (columns) cleared, for n of them.
+void ClearBand(Band& band, int n, size_t words) {
+  for (auto& l : band.level) l.assign((n + kSpan) * words, 0);
+}
+
+// Marks `bit` in the sets of rows (or columns) lo to hi.
+inline void MarkBand(uint64_t* sets, size_t words, int lo, int hi, uint64_t bit) {
+  const int span = hi - lo;
+  if (span >= kSpan) {
+    for (int i = lo; i <= hi; ++i) sets[i * words] |= bit;
+    return;
+  }
+  for (int d = 0; d < kSpan; ++d) sets[(lo + d) * words] |= bit & (uint64_t{0} - (d <= span));
+}
+
+// Works out the unions of 2 and of 4 from the marked single rows (columns).
+void JoinBand(Band& band, int n, size_t words) {
+  const size_t end = static_cast<size_t>(n) * words;
+  for (int k = 1; k < 3; ++k) {
+    const uint64_t* from = band.level[k - 1].data();
+    uint64_t* to = band.level[k].data();
+    const size_t step = (size_t{1} << (k - 1)) * words;
+    for (size_t i = 0; i < end; ++i) to[i] = from[i] | from[i + step];
+  }
+}
+
+// The union of the sets of rows (or columns) lo to hi, word `w`.
+inline uint64_t BandUnion(const Band& band, size_t words, int lo, int hi, size_t w) {
+  const int n = hi - lo + 1;
+  if (n > kSpan) {
+    uint64_t u = 0;
+    for (int i = lo; i <= hi; ++i) u |= band.level[0][i * words + w];
+    return u;
+  }
+  const int k = (n >= 2) + (n >= 4);  // the widest unions that fit: two of them cover the n
+  const uint64_t* l = band.level[k].data();
+  return l[lo * words + w] | l[(hi + 1 - (1 << k)) * words + w];
+}
+
+// Every pair of the many and the fewer (in band sets) whose bounds meet.
+void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
+  BandSets& g = ps.bands;
+  const size_t words = (few.size() + 63) / 64;
+  ClearBand(g.rows, kGridH, words);
+  ClearBand(g.cols, kGridW, words);
+  for (size_t k = 0; k < few.size(); ++k) {
+    const Cells& c = ps.cells[few[k]];
+    const uint64_t bit = uint64_t{1} << (k & 63);
+    MarkBand(g.rows.level[0].data() + (k >> 6), words, c.y0, c.y1, bit);
+    MarkBand(g.cols.level[0].data() + (k >> 6), words, c.x0, c.x1, bit);
+  }
+  JoinBand(g.rows, kGridH, words);
+  JoinBand(g.cols, kGridW, words);
+  for (int qi : many) {
+    const Cells q = ps.cells[qi];
+    for (size_t k = 0; k < words; ++k) {
+      uint64_t m = BandUnion(g.rows, words, q.y0, q.y1, k) & BandUnion(g.cols, words, q.x0, q.x1, k);
+      for (; m; m &= m - 1) Test(ps, qi, few[k * 64 + std::countr_zero(m)]);
+    }
+  }
 }
 
 // The step's pairs in PairLess order. Every object in them is alive, so no
@@ -226,6 +334,14 @@ void SortPairs(PhysicsState& ps) {
   if (v.size() < 2) return;
   uint32_t top = 0;
   for (const Pair& p : v) top = std::max(top, p.b.index);  // b is the larger slot
+  // Few pairs among many slots: counting would walk every slot twice for them.
+  // The order is the same either way: no two pairs are alike.
+  if (v.size() * 16 < top) {
+    // By slots alone, one number each: no slot comes with two generations.
+    auto key = [](const Pair& p) { return uint64_t{p.a.index} << 32 | p.b.index; };
+    std::sort(v.begin(), v.end(), [&key](const Pair& x, const Pair& y) { return key(x) < key(y); });
+    return;
+  }
   auto& count = ps.counts;
   ps.sorted.resize(v.size());
   auto pass = [&](auto key, std::vector<Pair>& from, std::vector<Pair>& to) {
@@ -241,6 +357,37 @@ void SortPairs(PhysicsState& ps) {
 // Below this many shapes on one side, every pair is tested: cheaper than a
 // grid of the other side (the ship against the bullets, the four borders).
 constexpr size_t kFewShapes = 8;
+
+// Every pair of a handful against many. Most of the many meet none of the
+// few, so the four sides are compared at once, not one branch at a time.
+void TestFew(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
+  const size_t nf = few.size();
+#if defined(__SSE2__)
+  // A few's (maxx, maxy, -minx, -miny) >= a box's (minx, miny, -maxx, -maxy),
+  // side by side, is BoundsMeet: negating is exact, and a NaN fails either way.
+  const __m128 flip = _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f);
+  __m128 hi[kFewShapes];
+  for (size_t i = 0; i < nf; ++i) {
+    const Box& f = ps.boxes[few[i]];
+    hi[i] = _mm_set_ps(-f.miny, -f.minx, f.maxy, f.maxx);
+  }
+  for (int j : many) {
+    const Box& b = ps.boxes[j];
+    const __m128 lo = _mm_xor_ps(_mm_loadu_ps(&b.minx), flip);  // (minx, miny, -maxx, -maxy)
+    for (size_t i = 0; i < nf; ++i)
+      if (_mm_movemask_ps(_mm_cmpge_ps(hi[i], lo)) == 0xF) Found(ps, few[i], j);
+  }
+#else
+  Box fb[kFewShapes];
+  for (size_t i = 0; i < nf; ++i) fb[i] = ps.boxes[few[i]];
+  for (int j : many) {
+    const Box b = ps.boxes[j];
+    for (size_t i = 0; i < nf; ++i)
+      if ((fb[i].maxx >= b.minx) & (b.maxx >= fb[i].minx) & (fb[i].maxy >= b.miny) & (b.maxy >= fb[i].miny))
+        Found(ps, few[i], j);
+  }
+#endif
+}
 
 void FindPairs(PhysicsState& ps) {
   ps.next.clear();
@@ -261,26 +408,26 @@ void FindPairs(PhysicsState& ps) {
       const auto& few = aFewer ? A : B;
       const auto& many = aFewer ? B : A;
       if (few.size() <= kFewShapes) {
-        Box fb[kFewShapes];
-        const size_t nf = few.size();
-        for (size_t i = 0; i < nf; ++i) fb[i] = ps.boxes[few[i]];
-        for (int j : many) {
-          const Box b = ps.boxes[j];
-          for (size_t i = 0; i < nf; ++i)
-            if (BoundsMeet(fb[i], b)) Found(ps, few[i], j);
-        }
+        TestFew(ps, few, many);
         continue;
       }
       // The fewer in a grid, the many looked up in it. A pair sharing several
       // cells is tested in the first of them only: the one at the larger of
       // both shapes' first column and first row.
+      NeedCells(ps, ta);
+      NeedCells(ps, tb);
+      if (few.size() <= kMaskWords * 64) {
+        TestBands(ps, few, many);
+        continue;
+      }
       BuildGrid(ps, few);
       const Grid& g = ps.grid;
       for (int qi : many) {
         const Cells q = ps.cells[qi];
-        for (int y = q.y0; y <= q.y1; ++y)
+        const int y0 = std::max<int>(q.y0, g.y0), y1 = std::min<int>(q.y1, g.y1);
+        for (int y = y0; y <= y1; ++y)
           for (int x = q.x0; x <= q.x1; ++x) {
-            int cell = y * kGridW + x;
+            int cell = (y - g.y0) * kGridW + x;
             for (int k = g.cellStart[cell]; k < g.cellStart[cell + 1]; ++k) {
               int ci = g.items[k];
               const Cells& c = ps.cells[ci];
@@ -392,10 +539,9 @@ void PhysicsStep(float dt) {
   // Integrate, then gather the shapes of active colliders by tag.
   ps.shapes.clear();
   ps.boxes.clear();
-  ps.cells.clear();
+  ps.cells.resize(w.colliders.size());
   ps.shapes.reserve(w.colliders.size());
   ps.boxes.reserve(w.colliders.size());
-  ps.cells.reserve(w.colliders.size());
   for (auto& l : ps.byTag) l.clear();
   // The objects and their parts lie all over the heap: asking for them a few
   // objects ahead keeps the loops from waiting on memory.

@@ -27,6 +27,13 @@ class Collider : public Component {
   float radius = 0.5f;  // circle, before scale
   Vec2 offset;
   bool enabled = true;
+
+ private:
+  friend struct ColliderAxes;
+  // A rotated box's axes for the angle they were last worked out for: most
+  // keep their angle from step to step. Angle 0 never reads them.
+  float axesAngle_ = 0;
+  Vec2 axis_{1, 0};
 };
 
 namespace Physics {

@@ -111,14 +111,38 @@ void Wait::await_suspend(co::coroutine_handle<Routine::promise_type> h) const {
   w.due.push(d);
 }
 
+namespace {
+bool Later(const Due& a, const Due& b) { return a > b; }
+}  // namespace
+
+void DueQueue::Ready(double now, uint64_t before) {
+  const size_t had = ready_.size();
+  for (size_t i = 0; i < waiting_.size();) {
+    if (waiting_[i].at <= now && waiting_[i].seq < before) {
+      ready_.push_back(waiting_[i]);
+      waiting_[i] = waiting_.back();
+      waiting_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  if (ready_.size() != had) std::sort(ready_.begin(), ready_.end(), Later);
+}
+
+std::vector<Due> DueQueue::InOrder() const {
+  std::vector<Due> all = waiting_;
+  all.insert(all.end(), ready_.begin(), ready_.end());
+  std::sort(all.begin(), all.end(), [](const Due& a, const Due& b) { return b > a; });
+  return all;
+}
+
 void World::RunDue() {
   auto& w = W();
-  const uint64_t limit = w.seq;  // what is scheduled while running waits for the next frame
-  std::vector<Due> later;
-  while (!w.due.empty() && w.due.top().at <= w.time) {
-    Due d = w.due.top();
-    w.due.pop();
-    if (d.seq >= limit) { later.push_back(d); continue; }
+  // What is scheduled while running waits for the next frame. A handler that
+  // runs a frame itself runs the rest of what is ready in it, in order.
+  w.due.Ready(w.time, w.seq);
+  while (w.due.HasReady()) {
+    Due d = w.due.TakeReady();
     switch (d.kind) {
       case Due::Call:
         // Runs even if the object was made inactive; dropped once it is removed.
@@ -132,7 +156,6 @@ void World::RunDue() {
         break;
     }
   }
-  for (auto& d : later) w.due.push(d);
 }
 
 }  // namespace sv

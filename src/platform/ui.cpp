@@ -72,8 +72,9 @@ void Animator::Advance(float dt) {
 }
 
 void AnimatorsAdvance(float dt) {
-  for (GameObject* o : W().animated) {  // advancing never adds or removes objects
-    if (!o->activeInHierarchy()) continue;
+  // Active ones only. Advancing never switches objects on or off, nor adds or
+  // removes any, and each one changes only its own object.
+  for (GameObject* o : W().animated) {
     if (o->animator()) o->animator()->Advance(dt);
     if (o->spriteAnimation()) o->spriteAnimation()->Advance(dt);
   }

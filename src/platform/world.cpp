@@ -20,9 +20,17 @@ NameTable& TagTable() {
 }  // namespace
 
 WorldState& W() {
-  static WorldState* w = new WorldState();  // lives for the program; Reset renews it
+  static WorldState* w = [] {
+    auto* made = new WorldState();  // lives for the program; Reset renews it in place
+    detail::objectSlots = &made->slots;
+    return made;
+  }();
   return *w;
 }
+
+namespace detail {
+SlotTable<ObjectSlot>* objectSlots = nullptr;
+}  // namespace detail
 
 TagId InternTag(std::string_view tag) { return TagTable().Add(tag); }
 
@@ -30,8 +38,6 @@ const std::string& TagName(TagId id) {
   auto& t = TagTable();
   return t.Name(t.Holds(id) ? id : 0);
 }
-
-GameObject* ObjRef::get() const { return Follow(*this); }
 
 GameObject* Resolve(ObjRef r) { return r.get(); }
 

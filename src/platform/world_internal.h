@@ -2,7 +2,6 @@
 // Game logic never includes this.
 #pragma once
 #include <memory>
-#include <queue>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,10 +13,6 @@
 #include "platform/slot_table.h"
 
 namespace sv {
-
-struct ObjectSlot {
-  std::unique_ptr<GameObject> obj;
-};
 
 struct RoutineSlot {
   co::coroutine_handle<Routine::promise_type> h;
@@ -39,14 +34,40 @@ struct Due {
   bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
 };
 
+// What is due. A frame brings a dozen or so due out of a hundred or more
+// waiting: the waiting ones are kept in no order, and those that come due are
+// taken out together and sorted, earliest first (by time, then by when they
+// were scheduled: no two alike, so the order is one).
+class DueQueue {
+ public:
+  bool empty() const { return waiting_.empty() && ready_.empty(); }
+  size_t size() const { return waiting_.size() + ready_.size(); }
+  void push(const Due& d) { waiting_.push_back(d); }
+  // Moves what is due by `now` and was scheduled before `before` among the
+  // ready ones, in order.
+  void Ready(double now, uint64_t before);
+  bool HasReady() const { return !ready_.empty(); }
+  Due TakeReady() {  // the earliest ready one
+    Due d = ready_.back();
+    ready_.pop_back();
+    return d;
+  }
+  std::vector<Due> InOrder() const;  // everything, earliest first
+
+ private:
+  std::vector<Due> waiting_;
+  std::vector<Due> ready_;  // latest first: taken from the back
+};
+
 struct WorldState {
   SlotTable<ObjectSlot> slots;
-  // Behaviours of active objects in the order they were activated. An entry
+  // Behaviours of active objects with an Update of their own, in the order
+  // they were activated (the rest are never walked). An entry
   // whose behaviour stopped is a hole (null), swept out once holes are many.
   struct Entry { Behaviour* b; uint64_t order; };
   std::vector<Entry> active;
-  std::vector<Entry> activeFrame;  // the frame's snapshot of `active`
   size_t holes = 0;
+  int walking = 0;  // frame handlers' loops walking `active` (holes stay meanwhile)
   // Active, not yet started. The handle reads as missing once the
   // behaviour's object is removed.
   struct PendingStart { Behaviour* b; ObjRef obj; };
@@ -54,7 +75,7 @@ struct WorldState {
   uint64_t behaviourSeq = 0;
   // Objects with parts the engine advances itself, in no particular order.
   std::vector<GameObject*> bodies, colliders;  // active ones only
-  std::vector<GameObject*> animated;
+  std::vector<GameObject*> animated;  // active ones only, advanced in no particular order
   std::vector<GameObject*> controls;  // with a button or a toggle: what menus by keys look through
   std::vector<ObjRef> createdDuringBuild;  // awoken once the scene is built
   bool building = false;
@@ -65,7 +86,7 @@ struct WorldState {
   double time = 0;
   int frame = 0;
 
-  std::priority_queue<Due, std::vector<Due>, std::greater<Due>> due;
+  DueQueue due;
   uint64_t seq = 0;
   SlotTable<RoutineSlot> routines;
 
@@ -102,6 +123,7 @@ class World {
   static bool& Removing(GameObject* o) { return o->removing_; }
   static void List(Behaviour* b);
   static void Unlist(Behaviour* b);
+  static void SweepHoles();  // once holes are many, unless the list is being walked
   // Recomputes activity in the hierarchy below `o`, keeping the active lists.
   static void UpdateHierarchy(GameObject* o);
   static void Track(GameObject* o);
@@ -116,11 +138,7 @@ class World {
 
 // What a handle names, as ObjRef::get says, for the engine's own hot paths
 // (transforms, activity): inlined there, and roots cost no look-up.
-inline GameObject* Follow(ObjRef r) {
-  if (r.gen == 0) return nullptr;
-  auto* s = W().slots.Find(r.index, r.gen);
-  return s && s->obj && !World::Removing(s->obj.get()) ? s->obj.get() : nullptr;
-}
+inline GameObject* Follow(ObjRef r) { return r.get(); }
 
 // Per-frame services implemented in their own files.
 void InputTapFrame(float unscaledDt);  // hands the frame tap what was fed

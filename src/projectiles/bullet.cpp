@@ -5,6 +5,7 @@
 void Bullet::Load(const sv::Props& p, sv::Loader&) {
   dmg = p.Int("dmg", dmg);
   isRotate = p.Bool("isRotate", isRotate);
+  if (!isRotate) SkipUpdate();  // most bullets fly straight: their frames would do nothing
 }
 
 void Bullet::Update() {

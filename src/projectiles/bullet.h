@@ -6,7 +6,7 @@
 class Bullet : public sv::Behaviour {
  public:
   int dmg = 0;            // damage dealt to an enemy it hits
-  bool isRotate = false;  // spins about its own axis
+  bool isRotate = false;  // spins about its own axis (read with the rest, once)
 
   void Load(const sv::Props& p, sv::Loader& l) override;
   void Update() override;

@@ -365,6 +365,73 @@ TEST_F(Objects, RemovalLeavesTheOthersInTheirOrderAndNothingOfTheRemovedRuns) {
   EXPECT_EQ(live, 50);
 }
 
+// Its Update is the one of the class it derives from.
+struct InheritedTicker : Ticker {};
+// Has no Update of its own.
+struct Silent : Behaviour {
+  static inline int starts = 0;
+  void Start() override { ++starts; }
+};
+// Leaves the frame walk when its description says so, or after its first frame.
+struct LeavingTicker : Ticker {
+  bool once = false;
+  void Load(const Props& p, Loader&) override {
+    if (p.Bool("quiet")) SkipUpdate();
+    once = p.Bool("once");
+  }
+  void Update() override {
+    Ticker::Update();
+    if (once) SkipUpdate();
+  }
+};
+
+TEST_F(Objects, FrameHandlersKeepTheirOrderAmongBehavioursWithoutOneOrLeavingTheWalk) {
+  Components::Register<Ticker>("Ticker");
+  Components::Register<InheritedTicker>("InheritedTicker");
+  Components::Register<Silent>("Silent");
+  Components::Register<LeavingTicker>("LeavingTicker");
+  Ticker::ticks.clear();
+  Ticker::starts.clear();
+  Silent::starts = 0;
+  SceneManager::Register("S", [] {});
+  Engine::Boot("S");
+  using nlohmann::json;
+  const struct {
+    const char* kind;
+    json settings;
+    bool first, later;  // ticks in the first frame, in the later ones
+  } kinds[] = {{"Ticker", json::object(), true, true},
+               {"InheritedTicker", json::object(), true, true},
+               {"Silent", json::object(), false, false},
+               {"LeavingTicker", {{"quiet", true}}, false, false},
+               {"LeavingTicker", {{"once", true}}, true, false},
+               {"LeavingTicker", json::object(), true, true}};
+  std::vector<int> first, later;
+  int tickers = 0;
+  for (int i = 0; i < 30; ++i) {
+    const auto& k = kinds[(i * 5) % 6];  // every kind, mixed
+    std::string name = "K";
+    name += std::to_string(i);
+    Templates::Add(name, json{{"name", "k"}, {"components", {{k.kind, k.settings}}}});
+    GameObject* o = Instantiate(Templates::Find(name), {0, 0, 0});
+    if (Ticker* t = o->GetComponent<Ticker>()) {
+      t->n = i;
+      ++tickers;
+    }
+    if (k.first) first.push_back(i);
+    if (k.later) later.push_back(i);
+  }
+  Engine::Frame(1 / 60.f);
+  EXPECT_EQ(Ticker::ticks, first);
+  for (int f = 0; f < 2; ++f) {
+    Ticker::ticks.clear();
+    Engine::Frame(1 / 60.f);
+    EXPECT_EQ(Ticker::ticks, later);
+  }
+  EXPECT_EQ(static_cast<int>(Ticker::starts.size()), tickers) << "leaving the walk is no reason not to start";
+  EXPECT_EQ(Silent::starts, 5);
+}
+
 TEST_F(Objects, SetParentRefusesToPutAnObjectUnderItselfOrBelowItself) {
   GameObject *p = nullptr, *c = nullptr, *g = nullptr;  // p > c > g
   SceneManager::Register("S", [&] {

@@ -211,6 +211,49 @@ TEST_F(PhysicsTest, ManyMovingBulletsAgainstFewTargetsFindEveryHit) {
   EXPECT_EQ(Physics::contactCount(), expected);
 }
 
+// Two crowds of circles, small and large, a few far outside the grid: every
+// touching pair is found once, however large either crowd is (few against
+// many, groups up to a few hundred, larger ones).
+TEST_F(PhysicsTest, CrowdsAgainstCrowdsFindEveryTouchingPair) {
+  Physics::SetPairFilter("A", "B");
+  struct Case {
+    int a, b;
+  } cases[] = {{5, 60}, {20, 30}, {90, 85}, {250, 240}, {300, 420}};
+  uint32_t seed = 12345;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (auto c : cases) {
+    struct Disc {
+      float x, y, r;
+    };
+    std::vector<Disc> a, b;
+    std::vector<GameObject*> made;
+    auto crowd = [&](int n, const char* tag, std::vector<Disc>& out) {
+      for (int i = 0; i < n; ++i) {
+        Disc d{next(-6, 6), next(-8, 8), next(0.05f, 0.6f)};
+        if (i % 17 == 0) d.r = next(1.5f, 3);     // covers many cells
+        if (i % 23 == 0) d.x = next(25, 40);      // far right of the grid
+        if (i % 29 == 0) d.y = next(-40, -25);    // far below it
+        out.push_back(d);
+        made.push_back(Make(std::string(tag) + std::to_string(i), tag, {{"circle", d.r}}, {d.x, d.y, 0}));
+      }
+    };
+    crowd(c.a, "A", a);
+    crowd(c.b, "B", b);
+    int expected = 0;
+    for (const Disc& p : a)
+      for (const Disc& q : b) {
+        float dx = p.x - q.x, dy = p.y - q.y, r = p.r + q.r;
+        expected += dx * dx + dy * dy <= r * r;
+      }
+    Step();
+    EXPECT_EQ(Physics::contactCount(), expected) << c.a << " against " << c.b;
+    for (GameObject* o : made) Destroy(o);
+    Step();
+  }
+}
 
 // A pooled shot: a hit sends it back to its pool, which fires it again at once.
 struct Recycler : Behaviour {

@@ -88,6 +88,46 @@ TEST_F(Schedule, DelayedCallsComeDueInTimeOrder) {
   EXPECT_EQ(pings, want);
 }
 
+// Writes down its calls with the frame they ran in; its first call asks for
+// another at once.
+struct Relay : Behaviour {
+  std::string id;
+  bool again = true;
+  void Call() {
+    Events().push_back(id + "@" + std::to_string(Engine::clock().frame));
+    if (again) {
+      again = false;
+      Invoke("Call", 0);
+    }
+  }
+  const MethodTable* Methods() const override {
+    static const MethodTable t{SV_METHOD(Relay, Call)};
+    return &t;
+  }
+};
+
+// Calls due in the same frame run by their time, those due at the same time
+// in the order they were asked for; one asked for while they run waits for
+// the next frame, even when due at once.
+TEST_F(Schedule, CallsDueInOneFrameRunByTimeThenByAskingAndNewOnesWait) {
+  Templates::Add("R", nlohmann::json{{"name", "r"}});
+  const struct {
+    const char* id;
+    float delay;
+  } calls[] = {{"a", 0.012f}, {"b", 0.004f}, {"c", 0.012f}, {"d", 0.001f}, {"e", 0.004f}};
+  const int frame = Engine::clock().frame;
+  for (auto c : calls) {
+    Relay* r = Instantiate(Templates::Find("R"), {0, 0, 0})->AddComponent<Relay>();
+    r->id = c.id;
+    r->Invoke("Call", c.delay);
+  }
+  Frames(2);  // a frame of 1/60 s brings every one of them due
+  const std::string now = std::to_string(frame + 1), next = std::to_string(frame + 2);
+  std::vector<std::string> want{"d@" + now, "b@" + now, "e@" + now, "a@" + now, "c@" + now,
+                                "d@" + next, "b@" + next, "e@" + next, "a@" + next, "c@" + next};
+  EXPECT_EQ(Events(), want);
+}
+
 struct Counter : Behaviour {
   int steps = 0;
   RoutineHandle h;
