@@ -28,11 +28,15 @@ void CrossfadeLoop(std::vector<float>& mix, size_t fade) {
 }
 }  // namespace
 
-EffectRender::EffectRender(EffectDef e) : def_(std::move(e)) {
-  mix_.assign(static_cast<size_t>(std::ceil(EffectSeconds(def_) * kSampleRate)), 0.0f);
-}
+EffectRender::EffectRender(EffectDef e) : def_(std::move(e)) {}
 
 bool EffectRender::Step(size_t& budget) {
+  // The float mix is twice the size of the clip it becomes: only the clip
+  // being made holds one, not every clip waiting its turn.
+  if (!started_) {
+    mix_.assign(static_cast<size_t>(std::ceil(EffectSeconds(def_) * kSampleRate)), 0.0f);
+    started_ = true;
+  }
   size_t work = 0;
   while (!done_) {
     if (!voice_) {

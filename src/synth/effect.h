@@ -42,6 +42,7 @@ class EffectRender : public SoundJob {
   size_t layer_ = 0;                  // the layer being made
   std::optional<VoiceRender> voice_;  // and its voice
   size_t at_ = 0;                     // where its next frame goes
+  bool started_ = false;              // the mix is made at the first step
   bool done_ = false;
   Pcm pcm_;
 };
