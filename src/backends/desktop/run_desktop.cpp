@@ -129,6 +129,12 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   // of its own, whose freed pages the process keeps, half a MiB in all. They
   // seldom allocate at the same moment, so sharing costs no time.
   mallopt(M_ARENA_MAX, 1);
+  // Large blocks (a clip's float mix, a track's echo rings, file texts, the
+  // atlas page) always get pages of their own, given back when freed: glibc
+  // would otherwise raise the threshold after the first one and put the rest
+  // on the heap, whose freed middle the process keeps (0.6 MiB at the peak).
+  // Play itself makes none, so nothing is mapped frame by frame.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   // Before SDL starts any thread that might read the environment.
   desktop::QuietAudioLibraryLogs();
