@@ -118,7 +118,9 @@ PhysicsState& P() {
 constexpr float kInvCell = 1.0f / kCell;
 // Truncation is floor here: values below the grid are clamped first. Far
 // outside it (or NaN) a shape falls in an edge cell. As TruncClamped, without
-// its branches: a NaN fails `lo < v` and so reads as lo.
+// its branches: a NaN fails `lo < v` and so reads as lo. (With SSE2 the four
+// sides of a box are worked out at once, the same way: see NeedCells.)
+#if !defined(__SSE2__)
 inline int16_t CellOf(float v, float hi) {
   v = 0.0f < v ? v : 0.0f;
   v = v < hi ? v : hi;
@@ -126,6 +128,7 @@ inline int16_t CellOf(float v, float hi) {
 }
 int16_t CellX(float x) { return CellOf((x - kGridMinX) * kInvCell, kGridW - 1); }
 int16_t CellY(float y) { return CellOf((y - kGridMinY) * kInvCell, kGridH - 1); }
+#endif
 
 void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
   Vec3 p;
@@ -229,10 +232,25 @@ inline void Test(PhysicsState& ps, int i, int j) {
 void NeedCells(PhysicsState& ps, int tag) {
   if (ps.cellsStep[tag] == ps.step) return;
   ps.cellsStep[tag] = ps.step;
+#if defined(__SSE2__)
+  // The four sides at once, as CellX and CellY work them out: maxps and minps
+  // pick the same side of a NaN as their comparisons.
+  const __m128 lo = _mm_set_ps(kGridMinY, kGridMinX, kGridMinY, kGridMinX);
+  const __m128 inv = _mm_set1_ps(kInvCell);
+  const __m128 hi = _mm_set_ps(kGridH - 1, kGridW - 1, kGridH - 1, kGridW - 1);
+  const __m128 zero = _mm_setzero_ps();
+  for (int i : ps.byTag[tag]) {
+    __m128 v = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&ps.boxes[i].minx), lo), inv);
+    v = _mm_min_ps(_mm_max_ps(v, zero), hi);
+    const __m128i n = _mm_cvttps_epi32(v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&ps.cells[i]), _mm_packs_epi32(n, n));
+  }
+#else
   for (int i : ps.byTag[tag]) {
     const Box& b = ps.boxes[i];
     ps.cells[i] = {CellX(b.minx), CellY(b.miny), CellX(b.maxx), CellY(b.maxy)};
   }
+#endif
 }
 
 // Counting sort of the group's shapes by the cells they cover.

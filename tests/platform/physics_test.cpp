@@ -1,6 +1,8 @@
 // Bodies, trigger contacts and the pair filter.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/data.h"
@@ -211,9 +213,9 @@ TEST_F(PhysicsTest, ManyMovingBulletsAgainstFewTargetsFindEveryHit) {
   EXPECT_EQ(Physics::contactCount(), expected);
 }
 
-// Two crowds of circles, small and large, a few far outside the grid: every
-// touching pair is found once, however large either crowd is (few against
-// many, groups up to a few hundred, larger ones).
+// Two crowds of circles, small and large, a few far outside the grid or at no
+// place at all (NaN): every touching pair is found once, however large either
+// crowd is (few against many, groups up to a few hundred, larger ones).
 TEST_F(PhysicsTest, CrowdsAgainstCrowdsFindEveryTouchingPair) {
   Physics::SetPairFilter("A", "B");
   struct Case {
@@ -236,6 +238,7 @@ TEST_F(PhysicsTest, CrowdsAgainstCrowdsFindEveryTouchingPair) {
         if (i % 17 == 0) d.r = next(1.5f, 3);     // covers many cells
         if (i % 23 == 0) d.x = next(25, 40);      // far right of the grid
         if (i % 29 == 0) d.y = next(-40, -25);    // far below it
+        if (i % 31 == 7) d.x = std::nanf("");     // nowhere: meets nothing
         out.push_back(d);
         made.push_back(Make(std::string(tag) + std::to_string(i), tag, {{"circle", d.r}}, {d.x, d.y, 0}));
       }
