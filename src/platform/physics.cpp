@@ -97,6 +97,9 @@ struct PhysicsState {
   std::vector<Cells> cells;  // by shape, for the tags a grid is used with (the rest untouched)
   std::vector<int> cellsStep;  // by tag: the step its shapes' cells were last worked out in
   std::vector<std::vector<int>> byTag;
+  // By tag: the shapes of the handfuls (kFewShapes or fewer) of the tags that
+  // meet it, gathered so that its shapes are walked once for all of them.
+  std::vector<std::vector<int>> fewOf;
   Grid grid;
   BandSets bands;
   std::vector<Pair> current, next, sorted, ends, begins;
@@ -376,10 +379,10 @@ void SortPairs(PhysicsState& ps) {
 // grid of the other side (the ship against the bullets, the four borders).
 constexpr size_t kFewShapes = 8;
 
-// Every pair of a handful against many. Most of the many meet none of the
-// few, so the four sides are compared at once, not one branch at a time.
-void TestFew(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
-  const size_t nf = few.size();
+// Every pair of a handful (nf of kFewShapes at most) against many. Most of the
+// many meet none of the few, so the four sides are compared at once, not one
+// branch at a time.
+void TestFew(PhysicsState& ps, const int* few, size_t nf, const std::vector<int>& many) {
 #if defined(__SSE2__)
   // A few's (maxx, maxy, -minx, -miny) >= a box's (minx, miny, -maxx, -maxy),
   // side by side, is BoundsMeet: negating is exact, and a NaN fails either way.
@@ -410,6 +413,7 @@ void TestFew(PhysicsState& ps, const std::vector<int>& few, const std::vector<in
 void FindPairs(PhysicsState& ps) {
   ps.next.clear();
   int ntags = static_cast<int>(ps.byTag.size());
+  if (ps.fewOf.size() < ps.byTag.size()) ps.fewOf.resize(ps.byTag.size());
   for (int ta = 0; ta < ntags; ++ta) {
     if (!ps.meets[ta] || ps.byTag[ta].empty()) continue;
     for (int tb = ta; tb < ntags; ++tb) {
@@ -426,7 +430,8 @@ void FindPairs(PhysicsState& ps) {
       const auto& few = aFewer ? A : B;
       const auto& many = aFewer ? B : A;
       if (few.size() <= kFewShapes) {
-        TestFew(ps, few, many);
+        auto& f = ps.fewOf[aFewer ? tb : ta];
+        f.insert(f.end(), few.begin(), few.end());
         continue;
       }
       // The fewer in a grid, the many looked up in it. A pair sharing several
@@ -455,6 +460,12 @@ void FindPairs(PhysicsState& ps) {
           }
       }
     }
+  }
+  for (int t = 0; t < ntags; ++t) {
+    auto& f = ps.fewOf[t];
+    for (size_t k = 0; k < f.size(); k += kFewShapes)
+      TestFew(ps, f.data() + k, std::min(kFewShapes, f.size() - k), ps.byTag[t]);
+    f.clear();
   }
   SortPairs(ps);
 }
