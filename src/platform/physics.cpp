@@ -92,8 +92,11 @@ struct BandSets {
 
 struct PhysicsState {
   uint64_t meets[kMaxTags] = {};
+  // The step's shapes and their bounds, the first `count` of them (kept as
+  // long as the most a step had: filling in place costs no size checks).
   std::vector<Shape> shapes;
   std::vector<Box> boxes;
+  int count = 0;
   std::vector<Cells> cells;  // by shape, for the tags a grid is used with (the rest untouched)
   std::vector<int> cellsStep;  // by tag: the step its shapes' cells were last worked out in
   std::vector<std::vector<int>> byTag;
@@ -167,9 +170,9 @@ void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
   s.r = circle ? r : 0;
   s.circle = circle;
   b = {s.c.x - ex, s.c.y - ey, s.c.x + ex, s.c.y + ey};
-  int i = static_cast<int>(ps.shapes.size());
-  ps.shapes.push_back(s);
-  ps.boxes.push_back(b);
+  const int i = ps.count++;
+  ps.shapes[i] = s;
+  ps.boxes[i] = b;
   TagId tag = o->tag;
   if (static_cast<int>(ps.byTag.size()) <= tag) {
     ps.byTag.resize(tag + 1);
@@ -566,11 +569,12 @@ void PhysicsStep(float dt) {
   DropForgotten(ps);
 
   // Integrate, then gather the shapes of active colliders by tag.
-  ps.shapes.clear();
-  ps.boxes.clear();
+  ps.count = 0;
   ps.cells.resize(w.colliders.size());
-  ps.shapes.reserve(w.colliders.size());
-  ps.boxes.reserve(w.colliders.size());
+  if (ps.shapes.size() < w.colliders.size()) {
+    ps.shapes.resize(w.colliders.size());
+    ps.boxes.resize(w.colliders.size());
+  }
   for (auto& l : ps.byTag) l.clear();
   // The objects and their parts lie all over the heap: asking for them a few
   // objects ahead keeps the loops from waiting on memory.
