@@ -92,11 +92,17 @@ struct BandSets {
 
 struct PhysicsState {
   uint64_t meets[kMaxTags] = {};
+  // The step's shapes and their bounds, the first `count` of them (kept as
+  // long as the most a step had: filling in place costs no size checks).
   std::vector<Shape> shapes;
   std::vector<Box> boxes;
+  int count = 0;
   std::vector<Cells> cells;  // by shape, for the tags a grid is used with (the rest untouched)
   std::vector<int> cellsStep;  // by tag: the step its shapes' cells were last worked out in
   std::vector<std::vector<int>> byTag;
+  // By tag: the shapes of the handfuls (kFewShapes or fewer) of the tags that
+  // meet it, gathered so that its shapes are walked once for all of them.
+  std::vector<std::vector<int>> fewOf;
   Grid grid;
   BandSets bands;
   std::vector<Pair> current, next, sorted, ends, begins;
@@ -118,7 +124,9 @@ PhysicsState& P() {
 constexpr float kInvCell = 1.0f / kCell;
 // Truncation is floor here: values below the grid are clamped first. Far
 // outside it (or NaN) a shape falls in an edge cell. As TruncClamped, without
-// its branches: a NaN fails `lo < v` and so reads as lo.
+// its branches: a NaN fails `lo < v` and so reads as lo. (With SSE2 the four
+// sides of a box are worked out at once, the same way: see NeedCells.)
+#if !defined(__SSE2__)
 inline int16_t CellOf(float v, float hi) {
   v = 0.0f < v ? v : 0.0f;
   v = v < hi ? v : hi;
@@ -126,6 +134,7 @@ inline int16_t CellOf(float v, float hi) {
 }
 int16_t CellX(float x) { return CellOf((x - kGridMinX) * kInvCell, kGridW - 1); }
 int16_t CellY(float y) { return CellOf((y - kGridMinY) * kInvCell, kGridH - 1); }
+#endif
 
 void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
   Vec3 p;
@@ -161,9 +170,9 @@ void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
   s.r = circle ? r : 0;
   s.circle = circle;
   b = {s.c.x - ex, s.c.y - ey, s.c.x + ex, s.c.y + ey};
-  int i = static_cast<int>(ps.shapes.size());
-  ps.shapes.push_back(s);
-  ps.boxes.push_back(b);
+  const int i = ps.count++;
+  ps.shapes[i] = s;
+  ps.boxes[i] = b;
   TagId tag = o->tag;
   if (static_cast<int>(ps.byTag.size()) <= tag) {
     ps.byTag.resize(tag + 1);
@@ -229,10 +238,25 @@ inline void Test(PhysicsState& ps, int i, int j) {
 void NeedCells(PhysicsState& ps, int tag) {
   if (ps.cellsStep[tag] == ps.step) return;
   ps.cellsStep[tag] = ps.step;
+#if defined(__SSE2__)
+  // The four sides at once, as CellX and CellY work them out: maxps and minps
+  // pick the same side of a NaN as their comparisons.
+  const __m128 lo = _mm_set_ps(kGridMinY, kGridMinX, kGridMinY, kGridMinX);
+  const __m128 inv = _mm_set1_ps(kInvCell);
+  const __m128 hi = _mm_set_ps(kGridH - 1, kGridW - 1, kGridH - 1, kGridW - 1);
+  const __m128 zero = _mm_setzero_ps();
+  for (int i : ps.byTag[tag]) {
+    __m128 v = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&ps.boxes[i].minx), lo), inv);
+    v = _mm_min_ps(_mm_max_ps(v, zero), hi);
+    const __m128i n = _mm_cvttps_epi32(v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&ps.cells[i]), _mm_packs_epi32(n, n));
+  }
+#else
   for (int i : ps.byTag[tag]) {
     const Box& b = ps.boxes[i];
     ps.cells[i] = {CellX(b.minx), CellY(b.miny), CellX(b.maxx), CellY(b.maxy)};
   }
+#endif
 }
 
 // Counting sort of the group's shapes by the cells they cover.
@@ -358,10 +382,10 @@ void SortPairs(PhysicsState& ps) {
 // grid of the other side (the ship against the bullets, the four borders).
 constexpr size_t kFewShapes = 8;
 
-// Every pair of a handful against many. Most of the many meet none of the
-// few, so the four sides are compared at once, not one branch at a time.
-void TestFew(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
-  const size_t nf = few.size();
+// Every pair of a handful (nf of kFewShapes at most) against many. Most of the
+// many meet none of the few, so the four sides are compared at once, not one
+// branch at a time.
+void TestFew(PhysicsState& ps, const int* few, size_t nf, const std::vector<int>& many) {
 #if defined(__SSE2__)
   // A few's (maxx, maxy, -minx, -miny) >= a box's (minx, miny, -maxx, -maxy),
   // side by side, is BoundsMeet: negating is exact, and a NaN fails either way.
@@ -392,6 +416,7 @@ void TestFew(PhysicsState& ps, const std::vector<int>& few, const std::vector<in
 void FindPairs(PhysicsState& ps) {
   ps.next.clear();
   int ntags = static_cast<int>(ps.byTag.size());
+  if (ps.fewOf.size() < ps.byTag.size()) ps.fewOf.resize(ps.byTag.size());
   for (int ta = 0; ta < ntags; ++ta) {
     if (!ps.meets[ta] || ps.byTag[ta].empty()) continue;
     for (int tb = ta; tb < ntags; ++tb) {
@@ -408,7 +433,8 @@ void FindPairs(PhysicsState& ps) {
       const auto& few = aFewer ? A : B;
       const auto& many = aFewer ? B : A;
       if (few.size() <= kFewShapes) {
-        TestFew(ps, few, many);
+        auto& f = ps.fewOf[aFewer ? tb : ta];
+        f.insert(f.end(), few.begin(), few.end());
         continue;
       }
       // The fewer in a grid, the many looked up in it. A pair sharing several
@@ -437,6 +463,12 @@ void FindPairs(PhysicsState& ps) {
           }
       }
     }
+  }
+  for (int t = 0; t < ntags; ++t) {
+    auto& f = ps.fewOf[t];
+    for (size_t k = 0; k < f.size(); k += kFewShapes)
+      TestFew(ps, f.data() + k, std::min(kFewShapes, f.size() - k), ps.byTag[t]);
+    f.clear();
   }
   SortPairs(ps);
 }
@@ -537,11 +569,12 @@ void PhysicsStep(float dt) {
   DropForgotten(ps);
 
   // Integrate, then gather the shapes of active colliders by tag.
-  ps.shapes.clear();
-  ps.boxes.clear();
+  ps.count = 0;
   ps.cells.resize(w.colliders.size());
-  ps.shapes.reserve(w.colliders.size());
-  ps.boxes.reserve(w.colliders.size());
+  if (ps.shapes.size() < w.colliders.size()) {
+    ps.shapes.resize(w.colliders.size());
+    ps.boxes.resize(w.colliders.size());
+  }
   for (auto& l : ps.byTag) l.clear();
   // The objects and their parts lie all over the heap: asking for them a few
   // objects ahead keeps the loops from waiting on memory.

@@ -1,6 +1,8 @@
 // Bodies, trigger contacts and the pair filter.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/data.h"
@@ -211,9 +213,9 @@ TEST_F(PhysicsTest, ManyMovingBulletsAgainstFewTargetsFindEveryHit) {
   EXPECT_EQ(Physics::contactCount(), expected);
 }
 
-// Two crowds of circles, small and large, a few far outside the grid: every
-// touching pair is found once, however large either crowd is (few against
-// many, groups up to a few hundred, larger ones).
+// Two crowds of circles, small and large, a few far outside the grid or at no
+// place at all (NaN): every touching pair is found once, however large either
+// crowd is (few against many, groups up to a few hundred, larger ones).
 TEST_F(PhysicsTest, CrowdsAgainstCrowdsFindEveryTouchingPair) {
   Physics::SetPairFilter("A", "B");
   struct Case {
@@ -236,6 +238,7 @@ TEST_F(PhysicsTest, CrowdsAgainstCrowdsFindEveryTouchingPair) {
         if (i % 17 == 0) d.r = next(1.5f, 3);     // covers many cells
         if (i % 23 == 0) d.x = next(25, 40);      // far right of the grid
         if (i % 29 == 0) d.y = next(-40, -25);    // far below it
+        if (i % 31 == 7) d.x = std::nanf("");     // nowhere: meets nothing
         out.push_back(d);
         made.push_back(Make(std::string(tag) + std::to_string(i), tag, {{"circle", d.r}}, {d.x, d.y, 0}));
       }
@@ -250,6 +253,51 @@ TEST_F(PhysicsTest, CrowdsAgainstCrowdsFindEveryTouchingPair) {
       }
     Step();
     EXPECT_EQ(Physics::contactCount(), expected) << c.a << " against " << c.b;
+    for (GameObject* o : made) Destroy(o);
+    Step();
+  }
+}
+
+// Handfuls of several tags against one crowd: every touching pair is found
+// once, with the handfuls one, a few or more than eight together.
+TEST_F(PhysicsTest, HandfulsOfSeveralTagsAgainstOneCrowdFindEveryTouchingPair) {
+  Physics::SetPairFilter("Crowd", "W");
+  Physics::SetPairFilter("Crowd", "S");
+  Physics::SetPairFilter("Crowd", "T");
+  struct Case {
+    int w, s, t;
+  } cases[] = {{1, 0, 0}, {4, 1, 0}, {5, 6, 0}, {8, 8, 3}};
+  uint32_t seed = 777;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  struct Disc {
+    float x, y, r;
+  };
+  for (auto c : cases) {
+    std::vector<Disc> crowd, handful;
+    std::vector<GameObject*> made;
+    auto add = [&](const char* tag, int n, std::vector<Disc>& out, float rlo, float rhi) {
+      for (int i = 0; i < n; ++i) {
+        Disc d{next(-5, 5), next(-5, 5), next(rlo, rhi)};
+        out.push_back(d);
+        made.push_back(Make(std::string(tag) + std::to_string(i), tag, {{"circle", d.r}}, {d.x, d.y, 0}));
+      }
+    };
+    add("Crowd", 120, crowd, 0.05f, 0.3f);
+    add("W", c.w, handful, 0.3f, 1.5f);
+    add("S", c.s, handful, 0.3f, 1.5f);
+    add("T", c.t, handful, 0.3f, 1.5f);
+    int expected = 0;
+    for (const Disc& p : crowd)
+      for (const Disc& q : handful) {
+        float dx = p.x - q.x, dy = p.y - q.y, r = p.r + q.r;
+        expected += dx * dx + dy * dy <= r * r;
+      }
+    Step();
+    EXPECT_GT(expected, 0) << "the case tests nothing";
+    EXPECT_EQ(Physics::contactCount(), expected) << c.w << ", " << c.s << " and " << c.t << " against the crowd";
     for (GameObject* o : made) Destroy(o);
     Step();
   }
