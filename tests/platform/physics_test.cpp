@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -213,6 +215,30 @@ TEST_F(PhysicsTest, ManyMovingBulletsAgainstFewTargetsFindEveryHit) {
   EXPECT_EQ(Physics::contactCount(), expected);
 }
 
+// Circles for the crowd tests, a generator of their places, and the pairs of
+// two lists that touch, counted one by one.
+namespace {
+struct Disc {
+  float x, y, r;
+};
+struct Lcg {
+  uint32_t seed;
+  float operator()(float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  }
+};
+int TouchingPairs(const std::vector<Disc>& a, const std::vector<Disc>& b) {
+  int n = 0;
+  for (const Disc& p : a)
+    for (const Disc& q : b) {
+      float dx = p.x - q.x, dy = p.y - q.y, r = p.r + q.r;
+      n += dx * dx + dy * dy <= r * r;
+    }
+  return n;
+}
+}  // namespace
+
 // Two crowds of circles, small and large, a few far outside the grid or at no
 // place at all (NaN): every touching pair is found once, however large either
 // crowd is (few against many, groups up to a few hundred, larger ones).
@@ -221,15 +247,8 @@ TEST_F(PhysicsTest, CrowdsAgainstCrowdsFindEveryTouchingPair) {
   struct Case {
     int a, b;
   } cases[] = {{5, 60}, {20, 30}, {90, 85}, {250, 240}, {300, 420}};
-  uint32_t seed = 12345;
-  auto next = [&seed](float lo, float hi) {
-    seed = seed * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-  };
+  Lcg next{12345};
   for (auto c : cases) {
-    struct Disc {
-      float x, y, r;
-    };
     std::vector<Disc> a, b;
     std::vector<GameObject*> made;
     auto crowd = [&](int n, const char* tag, std::vector<Disc>& out) {
@@ -245,12 +264,7 @@ TEST_F(PhysicsTest, CrowdsAgainstCrowdsFindEveryTouchingPair) {
     };
     crowd(c.a, "A", a);
     crowd(c.b, "B", b);
-    int expected = 0;
-    for (const Disc& p : a)
-      for (const Disc& q : b) {
-        float dx = p.x - q.x, dy = p.y - q.y, r = p.r + q.r;
-        expected += dx * dx + dy * dy <= r * r;
-      }
+    const int expected = TouchingPairs(a, b);
     Step();
     EXPECT_EQ(Physics::contactCount(), expected) << c.a << " against " << c.b;
     for (GameObject* o : made) Destroy(o);
@@ -267,14 +281,7 @@ TEST_F(PhysicsTest, HandfulsOfSeveralTagsAgainstOneCrowdFindEveryTouchingPair) {
   struct Case {
     int w, s, t;
   } cases[] = {{1, 0, 0}, {4, 1, 0}, {5, 6, 0}, {8, 8, 3}};
-  uint32_t seed = 777;
-  auto next = [&seed](float lo, float hi) {
-    seed = seed * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-  };
-  struct Disc {
-    float x, y, r;
-  };
+  Lcg next{777};
   for (auto c : cases) {
     std::vector<Disc> crowd, handful;
     std::vector<GameObject*> made;
@@ -289,12 +296,7 @@ TEST_F(PhysicsTest, HandfulsOfSeveralTagsAgainstOneCrowdFindEveryTouchingPair) {
     add("W", c.w, handful, 0.3f, 1.5f);
     add("S", c.s, handful, 0.3f, 1.5f);
     add("T", c.t, handful, 0.3f, 1.5f);
-    int expected = 0;
-    for (const Disc& p : crowd)
-      for (const Disc& q : handful) {
-        float dx = p.x - q.x, dy = p.y - q.y, r = p.r + q.r;
-        expected += dx * dx + dy * dy <= r * r;
-      }
+    const int expected = TouchingPairs(crowd, handful);
     Step();
     EXPECT_GT(expected, 0) << "the case tests nothing";
     EXPECT_EQ(Physics::contactCount(), expected) << c.w << ", " << c.s << " and " << c.t << " against the crowd";
