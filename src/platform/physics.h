@@ -31,7 +31,7 @@ class Collider : public Component {
  private:
   friend struct ColliderAxes;
   // A rotated box's axes for the angle they were last worked out for: most
-  // keep their angle from step to step. Angle 0 never reads them.
+  // keep their angle from step to step. At angle 0 they are (1, 0), exactly.
   float axesAngle_ = 0;
   Vec2 axis_{1, 0};
 };
