@@ -32,6 +32,8 @@ namespace sv::render {
   X(PFNGLDISABLEPROC, Disable, glDisable)                                   \
   X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                    \
   X(PFNGLENABLEPROC, Enable, glEnable)                                      \
+  X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray,            \
+    glDisableVertexAttribArray)                                             \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray,              \
     glEnableVertexAttribArray)                                              \
   X(PFNGLFINISHPROC, Finish, glFinish)                                      \

@@ -75,6 +75,34 @@ void main() {
 }
 )";
 
+// The backdrop under a translucent picture and the picture, mixed as
+// blending would mix them, written once with blending off.
+constexpr const char* kMixedVertexSource = R"(
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec2 aOverCoord;
+uniform vec4 uPixelsToClip;  // xy scale, zw offset
+varying highp vec2 vTexCoord;
+varying highp vec2 vOverCoord;
+void main() {
+  gl_Position = vec4(aPosition * uPixelsToClip.xy + uPixelsToClip.zw, 0.0, 1.0);
+  vTexCoord = aTexCoord;
+  vOverCoord = aOverCoord;
+}
+)";
+
+constexpr const char* kMixedFragmentSource = R"(
+uniform TEXELS sampler2D uPage;
+uniform TEXELS vec4 uTint;
+varying highp vec2 vTexCoord;
+varying highp vec2 vOverCoord;
+void main() {
+  TEXELS vec4 under = texture2D(uPage, vTexCoord);
+  TEXELS vec4 over = texture2D(uPage, vOverCoord) * uTint;
+  gl_FragColor = vec4(mix(under.rgb, over.rgb, over.a), 1.0);
+}
+)";
+
 GLuint Compile(const Gl& gl, GLenum kind, const std::string& source, std::string* error) {
   GLuint s = gl.CreateShader(kind);
   const char* text = source.c_str();
@@ -96,14 +124,18 @@ GLuint Compile(const Gl& gl, GLenum kind, const std::string& source, std::string
 
 GLuint BuildSpriteProgram(const Gl& gl, std::string* error, SpriteShader kind, bool fullPrecision) {
   const bool tinted = kind == SpriteShader::Tinted;
-  const char* fragment = tinted ? kFragmentSource : kind == SpriteShader::Plain ? kPlainFragmentSource : kFadedFragmentSource;
+  const bool mixed = kind == SpriteShader::Mixed;
+  const char* fragment = tinted                      ? kFragmentSource
+                         : kind == SpriteShader::Plain ? kPlainFragmentSource
+                         : mixed                       ? kMixedFragmentSource
+                                                       : kFadedFragmentSource;
   const std::string version = "#version 100\n";
   // Low: the texels and the tint at lowp, which Mesa's llvmpipe computes in
   // half floats, off its fast path.
   const std::string texels = fullPrecision ? "#define TEXELS FULL\n" : "#define TEXELS lowp\n";
   GLuint vs = Compile(gl, GL_VERTEX_SHADER,
                       version + (fullPrecision ? "#define TEXELS highp\n" : texels) +
-                          (tinted ? kVertexSource : kPlainVertexSource),
+                          (tinted ? kVertexSource : mixed ? kMixedVertexSource : kPlainVertexSource),
                       error);
   if (!vs) return 0;
   GLuint fs = Compile(gl, GL_FRAGMENT_SHADER,
@@ -119,6 +151,7 @@ GLuint BuildSpriteProgram(const Gl& gl, std::string* error, SpriteShader kind, b
   gl.BindAttribLocation(p, kAttribPosition, "aPosition");
   gl.BindAttribLocation(p, kAttribTexCoord, "aTexCoord");
   gl.BindAttribLocation(p, kAttribColor, "aColor");
+  gl.BindAttribLocation(p, kAttribOverCoord, "aOverCoord");
   gl.LinkProgram(p);
   // The program keeps the compiled stages alive for as long as it needs them.
   gl.DeleteShader(vs);

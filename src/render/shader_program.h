@@ -7,12 +7,14 @@
 namespace sv::render {
 
 // Attribute slots bound before linking.
-enum : GLuint { kAttribPosition = 0, kAttribTexCoord = 1, kAttribColor = 2 };
+enum : GLuint { kAttribPosition = 0, kAttribTexCoord = 1, kAttribColor = 2, kAttribOverCoord = 3 };
 
 enum class SpriteShader {
   Tinted,  // texels times the quad's colour
   Plain,   // the texels as they are, with no colour attribute
   Faded,   // the texels with their alpha times the uniform uAlpha, no colour attribute
+  Mixed,   // opaque: the backdrop's texel with a translucent picture's over it, tinted by
+           // the uniform uTint (the overlay's texel coordinates in aOverCoord)
 };
 
 // Returns the program, or 0 with a description (the driver's log) in `error`.

@@ -20,6 +20,9 @@ SpriteRenderer::~SpriteRenderer() {
   if (program_) gl_.DeleteProgram(program_);
   if (plainProgram_) gl_.DeleteProgram(plainProgram_);
   if (untintedProgram_) gl_.DeleteProgram(untintedProgram_);
+  if (mixedProgram_) gl_.DeleteProgram(mixedProgram_);
+  if (backdropBuffer_) gl_.DeleteBuffers(1, &backdropBuffer_);
+  if (mixedBuffer_) gl_.DeleteBuffers(1, &mixedBuffer_);
 }
 
 bool SpriteRenderer::Init(std::string* error) {
@@ -44,6 +47,13 @@ bool SpriteRenderer::Init(std::string* error) {
   untintedAlpha_ = gl_.GetUniformLocation(untintedProgram_, "uAlpha");
   gl_.UseProgram(untintedProgram_);
   gl_.Uniform1i(gl_.GetUniformLocation(untintedProgram_, "uPage"), 0);
+  // Opaque, so at full precision, as the backdrop's own calls.
+  mixedProgram_ = BuildSpriteProgram(gl_, error, SpriteShader::Mixed, true);
+  if (!mixedProgram_) return false;
+  mixedPixelsToClip_ = gl_.GetUniformLocation(mixedProgram_, "uPixelsToClip");
+  mixedTint_ = gl_.GetUniformLocation(mixedProgram_, "uTint");
+  gl_.UseProgram(mixedProgram_);
+  gl_.Uniform1i(gl_.GetUniformLocation(mixedProgram_, "uPage"), 0);
 
   // Desktop GL has taken B,G,R,A pixels since 1.2; GL ES with an extension.
   const auto* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
@@ -67,6 +77,8 @@ bool SpriteRenderer::Init(std::string* error) {
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
   gl_.GenBuffers(1, &vertexBuffer_);
+  gl_.GenBuffers(1, &backdropBuffer_);
+  gl_.GenBuffers(1, &mixedBuffer_);
   return true;
 }
 
@@ -179,28 +191,85 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     gl_.Scissor(view_.x, view_.y, view_.w, view_.h);
   }
   gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  const bool usePlain = framesDrawn_ >= 1, useUntinted = framesDrawn_ >= 2;
-  if (framesDrawn_ < 2) ++framesDrawn_;
-  int blending = -1;  // not set yet
-  GLuint inUse = 0;
-  int alpha = -1;  // the untinted program's
-  gl_.UseProgram(plainProgram_);
-  gl_.Uniform4f(plainPixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
-  gl_.UseProgram(untintedProgram_);
-  gl_.Uniform4f(untintedPixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
-  gl_.UseProgram(program_);
-  gl_.Uniform4f(pixelsToClip_, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
+  const bool usePlain = framesDrawn_ >= 1, useUntinted = framesDrawn_ >= 2, useMixed = framesDrawn_ >= 3;
+  if (framesDrawn_ < 3) ++framesDrawn_;
+  // Only over a backdrop that covers the drawable: the mix has nothing else to read.
+  const bool mixing = useMixed && fastPath_ && builder_.shortcuts && !stats_.cleared &&
+                      MergeFirstOverlay(batch_, overlay_) &&
+                      overlay_.page >= 0 && static_cast<size_t>(overlay_.page) < textures_.size();
+  for (GLuint p : {plainProgram_, untintedProgram_, mixedProgram_, program_}) {
+    gl_.UseProgram(p);
+    gl_.Uniform4f(p == plainProgram_      ? plainPixelsToClip_
+                  : p == untintedProgram_ ? untintedPixelsToClip_
+                  : p == mixedProgram_    ? mixedPixelsToClip_
+                                          : pixelsToClip_,
+                  2.0f / drawableW, 2.0f / drawableH, -1, -1);
+  }
+  GLuint inUse = program_;
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  gl_.EnableVertexAttribArray(kAttribPosition);
+  gl_.EnableVertexAttribArray(kAttribTexCoord);
+  gl_.ActiveTexture(GL_TEXTURE0);
+
+  size_t firstCall = 0;
+  int skipQuads = 0;  // of the first call drawn from the batch
+  if (mixing) {
+    // The backdrop around the overlay, then under it mixed with it: both opaque.
+    gl_.Disable(GL_BLEND);
+    gl_.DisableVertexAttribArray(kAttribColor);  // neither program reads a colour
+    gl_.BindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(overlay_.page)]);
+    if (overlay_.backdropQuads() > 0) {
+      gl_.UseProgram(plainProgram_);
+      gl_.BindBuffer(GL_ARRAY_BUFFER, backdropBuffer_);
+      gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_.backdrop.size() * sizeof(Vertex)),
+                     overlay_.backdrop.data(), GL_STREAM_DRAW);
+      gl_.VertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
+      gl_.VertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+      gl_.DrawElements(GL_TRIANGLES, overlay_.backdropQuads() * 6, GL_UNSIGNED_SHORT, nullptr);
+      ++stats_.drawCalls;
+      ++stats_.plainCalls;
+      stats_.quads += overlay_.backdropQuads();
+      stats_.opaqueQuads += overlay_.backdropQuads();
+    }
+    gl_.UseProgram(mixedProgram_);
+    const uint32_t t = overlay_.tint;
+    gl_.Uniform4f(mixedTint_, static_cast<float>(t & 0xffu) / 255.0f, static_cast<float>(t >> 8 & 0xffu) / 255.0f,
+                  static_cast<float>(t >> 16 & 0xffu) / 255.0f, static_cast<float>(t >> 24) / 255.0f);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, mixedBuffer_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_.mixed.size() * sizeof(MixVertex)),
+                   overlay_.mixed.data(), GL_STREAM_DRAW);
+    gl_.EnableVertexAttribArray(kAttribOverCoord);
+    gl_.VertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(MixVertex),
+                            reinterpret_cast<const void*>(offsetof(MixVertex, x)));
+    gl_.VertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(MixVertex),
+                            reinterpret_cast<const void*>(offsetof(MixVertex, u)));
+    gl_.VertexAttribPointer(kAttribOverCoord, 2, GL_FLOAT, GL_FALSE, sizeof(MixVertex),
+                            reinterpret_cast<const void*>(offsetof(MixVertex, ou)));
+    gl_.DrawElements(GL_TRIANGLES, overlay_.mixedQuads() * 6, GL_UNSIGNED_SHORT, nullptr);
+    gl_.DisableVertexAttribArray(kAttribOverCoord);
+    ++stats_.drawCalls;
+    stats_.quads += overlay_.mixedQuads();
+    stats_.opaqueQuads += overlay_.mixedQuads();
+    stats_.mixedQuads += overlay_.mixedQuads();
+    inUse = mixedProgram_;
+    firstCall = static_cast<size_t>(overlay_.call);
+    skipQuads = 1;
+  }
 
   gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices().size() * sizeof(Vertex)),
                  batch_.vertices().data(), GL_STREAM_DRAW);
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  gl_.EnableVertexAttribArray(kAttribPosition);
-  gl_.EnableVertexAttribArray(kAttribTexCoord);
   gl_.EnableVertexAttribArray(kAttribColor);
-  gl_.ActiveTexture(GL_TEXTURE0);
+  int blending = mixing ? 0 : -1;  // -1: not set yet
+  int alpha = -1;  // the untinted program's
 
-  for (const DrawCall& call : batch_.calls()) {
+  for (size_t i = firstCall; i < batch_.calls().size(); ++i) {
+    const DrawCall& call = batch_.calls()[i];
+    const int firstQuad = call.firstQuad + skipQuads, quadCount = call.quadCount - skipQuads;
+    skipQuads = 0;
+    if (quadCount <= 0) continue;
     if (call.page < 0 || static_cast<size_t>(call.page) >= textures_.size()) continue;
     // Opaque calls overwrite, untinted: a software rasterizer then neither
     // reads what is under them nor carries a colour to every pixel.
@@ -222,16 +291,16 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
       alpha = call.alpha;
     }
     gl_.BindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(call.page)]);
-    auto base = static_cast<size_t>(call.firstQuad) * 4 * sizeof(Vertex);
+    auto base = static_cast<size_t>(firstQuad) * 4 * sizeof(Vertex);
     auto at = [base](size_t field) { return reinterpret_cast<const void*>(base + field); };
     gl_.VertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
     gl_.VertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
     gl_.VertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                             at(offsetof(Vertex, rgba)));
-    gl_.DrawElements(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    gl_.DrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
-    stats_.quads += call.quadCount;
-    if (call.opaque) stats_.opaqueQuads += call.quadCount;
+    stats_.quads += quadCount;
+    if (call.opaque) stats_.opaqueQuads += quadCount;
     stats_.plainCalls += program == plainProgram_;
     stats_.untintedCalls += program == untintedProgram_;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 #include "platform/world.h"
 #include "render/atlas.h"
+#include "render/backdrop_overlay.h"
 #include "render/frame_builder.h"
 #include "render/gl_functions.h"
 #include "render/pixel_font.h"
@@ -19,6 +20,7 @@ struct FrameStats {
   int quads = 0;
   int opaqueQuads = 0;  // drawn with blending off
   int plainCalls = 0, untintedCalls = 0;  // drawn by the two programs without a tint
+  int mixedQuads = 0;  // the backdrop under the first translucent picture, mixed with it (no blending)
   bool cleared = true;  // false: the opaque quads covered the drawable, so it was not cleared first
 };
 
@@ -70,10 +72,14 @@ class SpriteRenderer {
   GLint plainPixelsToClip_ = -1;
   GLuint untintedProgram_ = 0;  // blended calls with a white tint: only its alpha, a uniform
   GLint untintedPixelsToClip_ = -1, untintedAlpha_ = -1;
+  GLuint mixedProgram_ = 0;  // the backdrop with the first translucent picture over it, unblended
+  GLint mixedPixelsToClip_ = -1, mixedTint_ = -1;
+  GLuint backdropBuffer_ = 0, mixedBuffer_ = 0;  // that frame's cut backdrop and mixed quads
+  BackdropOverlay overlay_;
   // Frames drawn so far, counted up to the few that matter: a software
   // rasterizer compiles a program's code when it first draws with it, so the
   // first frame draws everything with the tinted program alone (the same
-  // bytes) and the two cheaper ones join on the frames after it.
+  // bytes) and the cheaper ones join on the frames after it.
   int framesDrawn_ = 0;
   int pageSize_ = kAtlasPageSize;
   bool bgraPages_ = false, es_ = true;

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -187,6 +188,39 @@ TEST_F(PlayScreenRender, TheBackdropDrawnWithoutBlendingLooksTheSame) {
   size_t differ = 0;
   for (size_t i = 0; i < opaque.size(); ++i) differ += opaque[i] != pixels_[i];
   EXPECT_EQ(differ, 0u) << "bytes that differ";
+}
+
+// The planet drifting behind the field is drawn into the backdrop in one
+// opaque pass, the two texels mixed: it looks as it does blended over the
+// backdrop, to a step of a colour channel, wherever it is (inside a strip of
+// the backdrop, across two, past the window's edge), under a busy field.
+TEST_F(PlayScreenRender, ThePlanetMixedIntoTheBackdropLooksAsBlendedOverIt) {
+  Run(3.5f);
+  ASSERT_GT(PlaceBusyField(37), 40);
+  GameObject* planet = FindObject("RandomBG");
+  ASSERT_TRUE(planet);
+  const Vec3 places[] = {{0.4f, 2.2f, 0}, {-1.1f, -0.6f, 0}, {1.3f, -2.9f, 0}, {-3.6f, 1.7f, 0}, {2.9f, 4.6f, 0}};
+  int mixedFrames = 0;
+  for (const Vec3& at : places) {
+    planet->SetPosition(at);
+    for (int i = 0; i < 4; ++i) Draw();  // the mixing program joins on the fourth frame
+    mixedFrames += renderer_->lastFrame().mixedQuads > 0;
+    const std::vector<uint8_t> mixed = pixels_;
+    renderer_->SetShortcuts(false);
+    Draw();
+    renderer_->SetShortcuts(true);
+    ASSERT_EQ(mixed.size(), pixels_.size());
+    int most = 0;
+    size_t differ = 0;
+    for (size_t i = 0; i < mixed.size(); ++i) {
+      if (i % 4 == 3) continue;  // the window shows no alpha
+      const int d = std::abs(mixed[i] - pixels_[i]);
+      most = std::max(most, d);
+      differ += d != 0;
+    }
+    EXPECT_LE(most, 1) << "at " << at.x << ", " << at.y << ": " << differ << " channels differ";
+  }
+  EXPECT_EQ(mixedFrames, 5) << "the planet was mixed in every place";
 }
 
 TEST_F(PlayScreenRender, TheHudReadsOverABrightFlash) {
