@@ -80,6 +80,7 @@ class Component {
 
  private:
   friend class GameObject;
+  friend class Prototype;  // keeps copies of behaviours apart from any object
   GameObject* owner_ = nullptr;
 };
 
@@ -121,6 +122,7 @@ class Behaviour : public Component {
  private:
   friend class World;
   friend class GameObject;  // sets updates_ when adding it
+  friend class Prototype;   // copies of a template's behaviours start afresh
   bool awoken_ = false;
   bool started_ = false;
   bool listed_ = false;   // active: in the world's list of frame handlers if it has one
