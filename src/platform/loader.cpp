@@ -108,26 +108,29 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
     return nullptr;
   }
 
-  // Messages name the object by the path of names down to it.
-  path_.push_back(NameIn(descIn));
+  // Messages name the object by the path of names down to it (a quiet
+  // loader tells nothing: it keeps no names).
+  path_.push_back(quiet_ ? std::string() : NameIn(descIn));
   PropsReport report([this] { return Where(); }, quiet_);
   json patched;
   const json* src = &descIn;
-  std::vector<TemplateId> chain;
+  TemplateId named = kNoTemplate;  // the template the description is a copy of
   if (self != kNoTemplate) {  // a template's own description: made effective once, kept
     const TemplateTable::Resolved* r = TemplateTable::ResolvedOf(self);
     src = r->desc;
-    chain = r->chain;
+    if (!r->chain.empty()) named = r->chain.front();
     for (const std::string& problem : r->problems) report.Problem(problem);
   } else if (descIn.is_object() && descIn.contains("template")) {
+    std::vector<TemplateId> chain;
     patched = TemplateTable::Effective(descIn, chain, report);
     src = &patched;
+    if (!chain.empty()) named = chain.front();
   }
   // A copy of a template inside a copy of the same template would never
   // end. Templates sharing a base may hold each other: only the template
   // named counts.
-  if (!chain.empty() && std::find(templates_.begin(), templates_.end(), chain.front()) != templates_.end()) {
-    report.Problem("template \"" + Templates::Name(chain.front()) +
+  if (named != kNoTemplate && std::find(templates_.begin(), templates_.end(), named) != templates_.end()) {
+    report.Problem("template \"" + Templates::Name(named) +
                    "\" holds a copy of itself; this copy is left out");
     path_.pop_back();
     return nullptr;
@@ -140,7 +143,7 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
   KeptObject* keeping = keepable && !kept ? &proto_->Keep(&desc) : nullptr;
   const BuiltParts* parts = kept && kept->parts ? &*kept->parts : nullptr;
   std::string name = parts ? parts->name : p.Str("name", "Object");
-  path_.back() = name;
+  if (!quiet_) path_.back() = name;
 
   bool described = parts ? parts->active : p.Bool("active", true);
   bool on = active >= 0 ? active != 0 : described;
@@ -165,7 +168,7 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
     patchedDepth_ += patchedHere;
     size_t outer = templates_.size();
     if (self != kNoTemplate) templates_.push_back(self);
-    if (!chain.empty()) templates_.push_back(chain.front());
+    if (named != kNoTemplate) templates_.push_back(named);
     bool wrong = !kids->is_array();
     if (!wrong)
       for (const json& k : *kids) {
@@ -219,7 +222,7 @@ GameObject* Instantiate(TemplateId t, Vec3 position, bool active) {
   const json* desc = TemplateTable::Desc(t);
   if (!desc) return nullptr;
   bool first = TemplateTable::FirstCopy(t);
-  Loader l(TemplateTable::Origin(t), !first);
+  Loader l(first ? TemplateTable::Origin(t) : std::string(), !first);  // later copies tell nothing
   l.proto_ = TemplateTable::PrototypeOf(t);
   if (l.proto_) l.proto_->Check();
   GameObject* root = l.BuildTree(*desc, nullptr, active ? 1 : 0, 0, t);
