@@ -104,7 +104,9 @@ class Behaviour : public Component {
   virtual void OnTriggerEnter2D(Collider&) {}
   virtual void OnTriggerExit2D(Collider&) {}
   virtual void OnDestroy() {}
-  // Reads template/scene values; refs are resolved by the loader later.
+  // Reads template/scene values; refs are resolved by the loader later. It
+  // reads its description and nothing else: the later copies of a template
+  // are copies of what its first copy read, when the type can be copied.
   virtual void Load(const Props&, Loader&) {}
   virtual const MethodTable* Methods() const { return nullptr; }
 
