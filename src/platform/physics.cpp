@@ -89,6 +89,12 @@ struct Band {
 struct BandSets {
   Band rows, cols;
 };
+// A member of the many and a word of the fewer it may meet.
+struct BandHit {
+  int q;
+  uint32_t word;
+  uint64_t bits;
+};
 
 struct PhysicsState {
   uint64_t meets[kMaxTags] = {};
@@ -105,6 +111,7 @@ struct PhysicsState {
   std::vector<std::vector<int>> fewOf;
   Grid grid;
   BandSets bands;
+  std::vector<BandHit> hits;  // kept as long as the most a step had
   std::vector<Pair> current, next, sorted, ends, begins;
   std::vector<uint32_t> counts;  // scratch of the pair sort
   // By slot: the generation and step an object was last switched off in. One
@@ -341,12 +348,23 @@ void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<
   }
   JoinBand(g.rows, kGridH, words);
   JoinBand(g.cols, kGridW, words);
+  // Every one's sets first, and then only those that meet any of the fewer:
+  // most meet none, mixed among those that do, so a branch on each would
+  // often guess wrong. The pairs are tested in the same order either way.
+  if (ps.hits.size() < many.size() * words) ps.hits.resize(many.size() * words);
+  BandHit* hits = ps.hits.data();
+  size_t n = 0;
   for (int qi : many) {
     const Cells q = ps.cells[qi];
     for (size_t k = 0; k < words; ++k) {
-      uint64_t m = BandUnion(g.rows, words, q.y0, q.y1, k) & BandUnion(g.cols, words, q.x0, q.x1, k);
-      for (; m; m &= m - 1) Test(ps, qi, few[k * 64 + std::countr_zero(m)]);
+      const uint64_t m = BandUnion(g.rows, words, q.y0, q.y1, k) & BandUnion(g.cols, words, q.x0, q.x1, k);
+      hits[n] = {qi, static_cast<uint32_t>(k), m};
+      n += m != 0;
     }
+  }
+  for (size_t h = 0; h < n; ++h) {
+    const int* f = few.data() + hits[h].word * 64;
+    for (uint64_t m = hits[h].bits; m; m &= m - 1) Test(ps, hits[h].q, f[std::countr_zero(m)]);
   }
 }
 
