@@ -194,8 +194,12 @@ class GameObject {
     // A behaviour is looked for among the behaviours only (the same order):
     // the engine's parts before it are never asked.
     if constexpr (std::is_base_of_v<Behaviour, T>) {
-      for (Behaviour* b : behaviours_)
+      // One of the very type asked for is most often the one found: told
+      // by its type alone, before a cast that walks the classes.
+      for (Behaviour* b : behaviours_) {
+        if (typeid(*b) == typeid(T)) return static_cast<T*>(b);
         if (auto* t = dynamic_cast<T*>(b)) return t;
+      }
     } else {
       for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
