@@ -300,14 +300,28 @@ void ClearBand(Band& band, int n, size_t words) {
   for (auto& l : band.level) l.assign((n + kSpan) * words, 0);
 }
 
-// Marks `bit` in the sets of rows (or columns) lo to hi.
+// Marks `bit` for the rows (or columns) lo to hi by two toggles, at lo and
+// after hi: however many rows it covers, and members marked one after the
+// other seldom write the same sets. ToggledBand makes the sets of them.
 inline void MarkBand(uint64_t* sets, size_t words, int lo, int hi, uint64_t bit) {
-  const int span = hi - lo;
-  if (span >= kSpan) {
-    for (int i = lo; i <= hi; ++i) sets[i * words] |= bit;
-    return;
+  if (hi < lo) return;  // covers none
+  sets[lo * words] ^= bit;
+  sets[(hi + 1) * words] ^= bit;
+}
+
+// The sets of single rows (columns) from the toggles of the n of them: a
+// row's set is every toggle up to it, xor'ed (each member has a bit of its
+// own, toggled on at its first row and off after its last). After the last
+// row every toggle came in pairs: the spare rows stay empty.
+void ToggledBand(Band& band, int n, size_t words) {
+  uint64_t* l = band.level[0].data();
+  for (size_t w = 0; w < words; ++w) {
+    uint64_t set = 0;
+    for (int r = 0; r <= n; ++r) {
+      set ^= l[r * words + w];
+      l[r * words + w] = set;
+    }
   }
-  for (int d = 0; d < kSpan; ++d) sets[(lo + d) * words] |= bit & (uint64_t{0} - (d <= span));
 }
 
 // Works out the unions of 2 and of 4 from the marked single rows (columns).
@@ -346,6 +360,8 @@ void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<
     MarkBand(g.rows.level[0].data() + (k >> 6), words, c.y0, c.y1, bit);
     MarkBand(g.cols.level[0].data() + (k >> 6), words, c.x0, c.x1, bit);
   }
+  ToggledBand(g.rows, kGridH, words);
+  ToggledBand(g.cols, kGridW, words);
   JoinBand(g.rows, kGridH, words);
   JoinBand(g.cols, kGridW, words);
   // Every one's sets first, and then only those that meet any of the fewer:
