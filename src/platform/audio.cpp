@@ -32,13 +32,18 @@ AudioDevice* gDevice = nullptr;
 int gNextSource = 1;
 std::unordered_map<ClipId, int> gPlays;
 int gStops = 0;
+int gClipsGeneration = 0;
 }  // namespace
 
 namespace Clips {
 ClipId Find(std::string_view name) { return CT().Add(name); }
 const std::string& Name(ClipId id) { return CT().Name(id); }
 int count() { return CT().size(); }
-void Clear() { CT().Clear(); }
+void Clear() {
+  CT().Clear();
+  ++gClipsGeneration;
+}
+int generation() { return gClipsGeneration; }
 }  // namespace Clips
 
 namespace Audio {

@@ -14,6 +14,8 @@ ClipId Find(std::string_view name);  // registers unknown names, so data may nam
 const std::string& Name(ClipId id);
 int count();
 void Clear();
+// Moves on with every Clear: ids looked up before may name other clips now.
+int generation();
 }  // namespace Clips
 
 // What a backend does with sound. The headless one records what it was asked.

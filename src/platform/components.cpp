@@ -7,20 +7,26 @@
 namespace sv {
 
 namespace {
-std::unordered_map<std::string, Components::Factory>& Factories() {
-  static auto* f = new std::unordered_map<std::string, Components::Factory>();
-  return *f;
+std::unordered_map<std::string, Components::Kind>& Kinds() {
+  static auto* k = new std::unordered_map<std::string, Components::Kind>();
+  return *k;
 }
+int gGeneration = 0;
 }  // namespace
 
 namespace Components {
-void Register(std::string name, Factory f) { Factories()[std::move(name)] = std::move(f); }
-bool Known(std::string_view name) { return Factories().count(std::string(name)) > 0; }
-
-Behaviour* Add(const std::string& name, GameObject& o) {
-  auto it = Factories().find(name);
-  return it == Factories().end() ? nullptr : it->second(o);
+void Register(std::string name, Factory f, Copying copying) {
+  Kinds()[std::move(name)] = Kind{std::move(f), copying};
+  ++gGeneration;
 }
+bool Known(std::string_view name) { return Kinds().count(std::string(name)) > 0; }
+
+const Kind* Find(const std::string& name) {
+  auto it = Kinds().find(name);
+  return it == Kinds().end() ? nullptr : &it->second;
+}
+
+int generation() { return gGeneration; }
 }  // namespace Components
 
 }  // namespace sv

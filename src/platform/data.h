@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 #include <nlohmann/json_fwd.hpp>
 #include "platform/object.h"
@@ -37,10 +38,17 @@ namespace sv {
 // first copy of a template tells what is wrong with it; later copies are quiet.
 GameObject* Instantiate(TemplateId t, Vec3 position, bool active = true);
 
+struct KeptObject;
+namespace Components {
+struct Copying;
+}
+
 // Builds objects from descriptions and resolves "@Name" references once the
 // whole tree is built.
 class Loader {
  public:
+  // Gives a reference field (the entry `index` of a list field) the object found.
+  using SetRef = void (*)(void* field, size_t index, ObjRef found);
   // `origin` names the file in messages. A quiet loader tells no problems: a
   // template's first copy told them all.
   explicit Loader(std::string origin = "scene data", bool quiet = false);
@@ -50,14 +58,17 @@ class Loader {
   void Comp(Ref<T>& field, const Props& p, std::string_view key) {
     std::string name = p.Str(key);
     if (name.empty()) return;
-    pending_.push_back([this, &field, name] { field.Set(Find(name)); });
+    Ask(&field, 0, std::move(name), [](void* f, size_t, ObjRef r) { static_cast<Ref<T>*>(f)->Set(r); });
   }
   template <class T>
   void Comps(std::vector<Ref<T>>& field, const Props& p, std::string_view key) {
     auto names = p.Strs(key);
     field.assign(names.size(), Ref<T>());
     for (size_t i = 0; i < names.size(); ++i)
-      pending_.push_back([this, &field, i, n = names[i]] { if (i < field.size()) field[i].Set(Find(n)); });
+      Ask(&field, i, std::move(names[i]), [](void* f, size_t at, ObjRef r) {
+        auto& list = *static_cast<std::vector<Ref<T>>*>(f);
+        if (at < list.size()) list[at].Set(r);
+      });
   }
   void Binding(struct MethodBinding& b, const std::string& path);
 
@@ -75,12 +86,31 @@ class Loader {
   // `self`: the template `desc` is the description of, if any.
   GameObject* BuildTree(const nlohmann::json& desc, GameObject* parent, int active, int depth, TemplateId self);
   void ReadBuiltins(GameObject& o, const Props& p);
-  void ReadComponents(GameObject& o, const Props& p);
+  // `keeping`: where a template's first copy keeps what its behaviours read.
+  void ReadComponents(GameObject& o, const Props& p, KeptObject* keeping);
   std::string Where() const;  // the file and the object being built, for messages
   void Tell(const std::string& text, bool& told) const;
 
+  // A reference asked for: `set` gives the field (at `index` of a list) the
+  // object found by `name` once the whole tree is built. Kept as data, not as
+  // a closure, so that a copy of a template can ask the same of its own
+  // behaviours' fields.
+  struct Pending {
+    void* field;
+    size_t index;
+    std::string name;
+    SetRef set;
+  };
+  void Ask(void* field, size_t index, std::string name, SetRef set) {
+    pending_.push_back({field, index, std::move(name), set});
+  }
+  // A template's copies after the first: behaviours copied from what the
+  // first one read, or kept from it while it reads them.
+  void CopyBehaviours(GameObject& o, const KeptObject& kept);
+  bool KeepBehaviour(KeptObject& into, const Components::Copying& c, const Behaviour& b, size_t firstAsked);
+
   std::vector<ObjRef> built_;
-  std::vector<std::function<void()>> pending_;
+  std::vector<Pending> pending_;
   std::string origin_;
   bool quiet_;
   std::vector<std::string> path_;      // names from the root down to the object being built
@@ -95,10 +125,27 @@ class Loader {
 
 namespace Components {
 using Factory = std::function<Behaviour*(GameObject&)>;
-void Register(std::string name, Factory f);
+// What a behaviour type can do besides being made: a copy of one just read
+// (kept apart, then added to another object). Only types that can be copied
+// have them; a template's later copies then copy what its first copy read
+// instead of reading the description again.
+struct Copying {
+  std::unique_ptr<Behaviour> (*keep)(const Behaviour& from) = nullptr;
+  Behaviour* (*add)(const Behaviour& from, GameObject& to) = nullptr;
+  size_t size = 0;  // of the type: the references it asks for lie inside
+};
+void Register(std::string name, Factory f, Copying copying = {});
 template <class T>
 void Register(std::string name) {
-  Register(std::move(name), [](GameObject& o) -> Behaviour* { return o.AddComponent<T>(); });
+  Copying c;
+  if constexpr (std::is_copy_constructible_v<T>) {
+    c.keep = [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
+      return std::make_unique<T>(static_cast<const T&>(b));
+    };
+    c.add = [](const Behaviour& b, GameObject& o) -> Behaviour* { return o.AddComponent<T>(static_cast<const T&>(b)); };
+    c.size = sizeof(T);
+  }
+  Register(std::move(name), [](GameObject& o) -> Behaviour* { return o.AddComponent<T>(); }, c);
 }
 bool Known(std::string_view name);
 }  // namespace Components

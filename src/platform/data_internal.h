@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data.h"
 #include "platform/props.h"
 
 namespace sv {
@@ -85,8 +86,15 @@ class Prototype* PrototypeOf(TemplateId id);  // null for no template
 }  // namespace TemplateTable
 
 namespace Components {
-// The registered behaviour of that name added to `o`; null when unknown.
-Behaviour* Add(const std::string& name, GameObject& o);
+struct Kind {
+  Factory make;
+  Copying copying;
+};
+// The registered behaviour of that name; null when unknown. Valid until the
+// next Register.
+const Kind* Find(const std::string& name);
+// Moves on with every Register: a name may make another type now.
+int generation();
 }  // namespace Components
 
 }  // namespace sv

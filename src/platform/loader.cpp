@@ -38,18 +38,23 @@ void Loader::Tell(const std::string& text, bool& told) const {
   told = true;
 }
 
+namespace {
+void SetObj(void* f, size_t, ObjRef r) { *static_cast<ObjRef*>(f) = r; }
+}  // namespace
+
 void Loader::Obj(ObjRef& field, const Props& p, std::string_view key) {
   std::string name = p.Str(key);
   if (name.empty()) return;
-  pending_.push_back([this, &field, name] { field = Find(name); });
+  Ask(&field, 0, std::move(name), SetObj);
 }
 
 void Loader::Objs(std::vector<ObjRef>& field, const Props& p, std::string_view key) {
   auto names = p.Strs(key);
   field.assign(names.size(), ObjRef{});
   for (size_t i = 0; i < names.size(); ++i)
-    pending_.push_back([this, &field, i, n = names[i]] {
-      if (i < field.size()) field[i] = Find(n);
+    Ask(&field, i, std::move(names[i]), [](void* f, size_t at, ObjRef r) {
+      auto& list = *static_cast<std::vector<ObjRef>*>(f);
+      if (at < list.size()) list[at] = r;
     });
 }
 
@@ -60,8 +65,7 @@ void Loader::Binding(MethodBinding& b, const std::string& path) {
     return;
   }
   b.method = path.substr(dot + 1);
-  std::string target = path.substr(0, dot);
-  pending_.push_back([this, &b, target] { b.target = Find(target); });
+  Ask(&b.target, 0, path.substr(0, dot), SetObj);
 }
 
 ObjRef Loader::Find(std::string_view path) const {
@@ -104,26 +108,29 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
     return nullptr;
   }
 
-  // Messages name the object by the path of names down to it.
-  path_.push_back(NameIn(descIn));
+  // Messages name the object by the path of names down to it (a quiet
+  // loader tells nothing: it keeps no names).
+  path_.push_back(quiet_ ? std::string() : NameIn(descIn));
   PropsReport report([this] { return Where(); }, quiet_);
   json patched;
   const json* src = &descIn;
-  std::vector<TemplateId> chain;
+  TemplateId named = kNoTemplate;  // the template the description is a copy of
   if (self != kNoTemplate) {  // a template's own description: made effective once, kept
     const TemplateTable::Resolved* r = TemplateTable::ResolvedOf(self);
     src = r->desc;
-    chain = r->chain;
+    if (!r->chain.empty()) named = r->chain.front();
     for (const std::string& problem : r->problems) report.Problem(problem);
   } else if (descIn.is_object() && descIn.contains("template")) {
+    std::vector<TemplateId> chain;
     patched = TemplateTable::Effective(descIn, chain, report);
     src = &patched;
+    if (!chain.empty()) named = chain.front();
   }
   // A copy of a template inside a copy of the same template would never
   // end. Templates sharing a base may hold each other: only the template
   // named counts.
-  if (!chain.empty() && std::find(templates_.begin(), templates_.end(), chain.front()) != templates_.end()) {
-    report.Problem("template \"" + Templates::Name(chain.front()) +
+  if (named != kNoTemplate && std::find(templates_.begin(), templates_.end(), named) != templates_.end()) {
+    report.Problem("template \"" + Templates::Name(named) +
                    "\" holds a copy of itself; this copy is left out");
     path_.pop_back();
     return nullptr;
@@ -132,24 +139,27 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
   Props p(&desc, &report, "");
   // Parts kept from an earlier copy, when nothing is to be told of them.
   const bool keepable = proto_ && patchedDepth_ == 0 && src != &patched;
-  const BuiltParts* kept = keepable && quiet_ ? proto_->Find(&desc) : nullptr;
-  std::string name = kept ? kept->name : p.Str("name", "Object");
-  path_.back() = name;
+  const KeptObject* kept = keepable && quiet_ ? proto_->Find(&desc) : nullptr;
+  KeptObject* keeping = keepable && !kept ? &proto_->Keep(&desc) : nullptr;
+  const BuiltParts* parts = kept && kept->parts ? &*kept->parts : nullptr;
+  std::string name = parts ? parts->name : p.Str("name", "Object");
+  if (!quiet_) path_.back() = name;
 
-  bool described = kept ? kept->active : p.Bool("active", true);
+  bool described = parts ? parts->active : p.Bool("active", true);
   bool on = active >= 0 ? active != 0 : described;
   GameObject* o = World::Create(std::move(name), parent, on);
   built_.push_back(o->ref());
   if (W().building) W().createdDuringBuild.push_back(o->ref());
-  if (kept) {
-    Prototype::Apply(*kept, *o);
+  if (parts) {
+    Prototype::Apply(*parts, *o);
   } else {
     // Still here when the template is unknown: told by the templates' table.
     if (const json* t = p.Raw("template"); t && !t->is_string()) p.Wrong("template", "a text");
     ReadBuiltins(*o, p);
-    if (keepable) proto_->Keep(&desc, *o, described);
+    if (keeping) Prototype::KeepParts(*keeping, &desc, *o, described);
   }
-  ReadComponents(*o, p);
+  if (kept && kept->behaviours) CopyBehaviours(*o, *kept);
+  else ReadComponents(*o, p, keeping);
   const json* kids = p.Raw("children");
   report.TellUnread();
 
@@ -158,7 +168,7 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
     patchedDepth_ += patchedHere;
     size_t outer = templates_.size();
     if (self != kNoTemplate) templates_.push_back(self);
-    if (!chain.empty()) templates_.push_back(chain.front());
+    if (named != kNoTemplate) templates_.push_back(named);
     bool wrong = !kids->is_array();
     if (!wrong)
       for (const json& k : *kids) {
@@ -173,7 +183,9 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
   return o;
 }
 
-void Loader::ReadComponents(GameObject& o, const Props& p) {
+void Loader::ReadComponents(GameObject& o, const Props& p, KeptObject* keeping) {
+  // What nothing is read from, later copies need not read either.
+  if (keeping) keeping->behaviours.emplace();
   const json* comps = p.Raw("components");
   if (!comps) return;
   if (!comps->is_object()) {
@@ -184,20 +196,24 @@ void Loader::ReadComponents(GameObject& o, const Props& p) {
   for (const auto& item : comps->items()) {
     const std::string& type = item.key();
     all.Raw(type);
-    Behaviour* b = Components::Add(type, o);
+    const Components::Kind* kind = Components::Find(type);
+    Behaviour* b = kind ? kind->make(o) : nullptr;
     if (!b) {
       p.report()->Problem("unknown component \"" + type + "\"; left out");
       continue;
     }
     // The description lives only during the build: Load copies what it needs.
+    size_t asked = pending_.size();
     b->Load(all.Child(type), *this);
+    if (keeping && keeping->behaviours && !KeepBehaviour(*keeping, kind->copying, *b, asked))
+      keeping->behaviours.reset();
   }
 }
 
 void Loader::Resolve() {
   auto pending = std::move(pending_);
   pending_.clear();
-  for (auto& f : pending) f();
+  for (auto& f : pending) f.set(f.field, f.index, Find(f.name));
 }
 
 // ---- Copies of templates, scenes ---------------------------------------
@@ -206,8 +222,9 @@ GameObject* Instantiate(TemplateId t, Vec3 position, bool active) {
   const json* desc = TemplateTable::Desc(t);
   if (!desc) return nullptr;
   bool first = TemplateTable::FirstCopy(t);
-  Loader l(TemplateTable::Origin(t), !first);
+  Loader l(first ? TemplateTable::Origin(t) : std::string(), !first);  // later copies tell nothing
   l.proto_ = TemplateTable::PrototypeOf(t);
+  if (l.proto_) l.proto_->Check();
   GameObject* root = l.BuildTree(*desc, nullptr, active ? 1 : 0, 0, t);
   if (!root) return nullptr;
   root->SetPosition(position);

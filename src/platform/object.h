@@ -80,6 +80,7 @@ class Component {
 
  private:
   friend class GameObject;
+  friend class Prototype;  // keeps copies of behaviours apart from any object
   GameObject* owner_ = nullptr;
 };
 
@@ -103,7 +104,9 @@ class Behaviour : public Component {
   virtual void OnTriggerEnter2D(Collider&) {}
   virtual void OnTriggerExit2D(Collider&) {}
   virtual void OnDestroy() {}
-  // Reads template/scene values; refs are resolved by the loader later.
+  // Reads template/scene values; refs are resolved by the loader later. It
+  // reads its description and nothing else: the later copies of a template
+  // are copies of what its first copy read, when the type can be copied.
   virtual void Load(const Props&, Loader&) {}
   virtual const MethodTable* Methods() const { return nullptr; }
 
@@ -121,6 +124,7 @@ class Behaviour : public Component {
  private:
   friend class World;
   friend class GameObject;  // sets updates_ when adding it
+  friend class Prototype;   // copies of a template's behaviours start afresh
   bool awoken_ = false;
   bool started_ = false;
   bool listed_ = false;   // active: in the world's list of frame handlers if it has one
@@ -190,8 +194,12 @@ class GameObject {
     // A behaviour is looked for among the behaviours only (the same order):
     // the engine's parts before it are never asked.
     if constexpr (std::is_base_of_v<Behaviour, T>) {
-      for (Behaviour* b : behaviours_)
+      // One of the very type asked for is most often the one found: told
+      // by its type alone, before a cast that walks the classes.
+      for (Behaviour* b : behaviours_) {
+        if (typeid(*b) == typeid(T)) return static_cast<T*>(b);
         if (auto* t = dynamic_cast<T*>(b)) return t;
+      }
     } else {
       for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;

@@ -89,6 +89,12 @@ struct Band {
 struct BandSets {
   Band rows, cols;
 };
+// A member of the many and a word of the fewer it may meet.
+struct BandHit {
+  int q;
+  uint32_t word;
+  uint64_t bits;
+};
 
 struct PhysicsState {
   uint64_t meets[kMaxTags] = {};
@@ -105,6 +111,7 @@ struct PhysicsState {
   std::vector<std::vector<int>> fewOf;
   Grid grid;
   BandSets bands;
+  std::vector<BandHit> hits;  // kept as long as the most a step had
   std::vector<Pair> current, next, sorted, ends, begins;
   std::vector<uint32_t> counts;  // scratch of the pair sort
   // By slot: the generation and step an object was last switched off in. One
@@ -293,14 +300,28 @@ void ClearBand(Band& band, int n, size_t words) {
   for (auto& l : band.level) l.assign((n + kSpan) * words, 0);
 }
 
-// Marks `bit` in the sets of rows (or columns) lo to hi.
+// Marks `bit` for the rows (or columns) lo to hi by two toggles, at lo and
+// after hi: however many rows it covers, and members marked one after the
+// other seldom write the same sets. ToggledBand makes the sets of them.
 inline void MarkBand(uint64_t* sets, size_t words, int lo, int hi, uint64_t bit) {
-  const int span = hi - lo;
-  if (span >= kSpan) {
-    for (int i = lo; i <= hi; ++i) sets[i * words] |= bit;
-    return;
+  if (hi < lo) return;  // covers none
+  sets[lo * words] ^= bit;
+  sets[(hi + 1) * words] ^= bit;
+}
+
+// The sets of single rows (columns) from the toggles of the n of them: a
+// row's set is every toggle up to it, xor'ed (each member has a bit of its
+// own, toggled on at its first row and off after its last). After the last
+// row every toggle came in pairs: the spare rows stay empty.
+void ToggledBand(Band& band, int n, size_t words) {
+  uint64_t* l = band.level[0].data();
+  for (size_t w = 0; w < words; ++w) {
+    uint64_t set = 0;
+    for (int r = 0; r <= n; ++r) {
+      set ^= l[r * words + w];
+      l[r * words + w] = set;
+    }
   }
-  for (int d = 0; d < kSpan; ++d) sets[(lo + d) * words] |= bit & (uint64_t{0} - (d <= span));
 }
 
 // Works out the unions of 2 and of 4 from the marked single rows (columns).
@@ -339,14 +360,27 @@ void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<
     MarkBand(g.rows.level[0].data() + (k >> 6), words, c.y0, c.y1, bit);
     MarkBand(g.cols.level[0].data() + (k >> 6), words, c.x0, c.x1, bit);
   }
+  ToggledBand(g.rows, kGridH, words);
+  ToggledBand(g.cols, kGridW, words);
   JoinBand(g.rows, kGridH, words);
   JoinBand(g.cols, kGridW, words);
+  // Every one's sets first, and then only those that meet any of the fewer:
+  // most meet none, mixed among those that do, so a branch on each would
+  // often guess wrong. The pairs are tested in the same order either way.
+  if (ps.hits.size() < many.size() * words) ps.hits.resize(many.size() * words);
+  BandHit* hits = ps.hits.data();
+  size_t n = 0;
   for (int qi : many) {
     const Cells q = ps.cells[qi];
     for (size_t k = 0; k < words; ++k) {
-      uint64_t m = BandUnion(g.rows, words, q.y0, q.y1, k) & BandUnion(g.cols, words, q.x0, q.x1, k);
-      for (; m; m &= m - 1) Test(ps, qi, few[k * 64 + std::countr_zero(m)]);
+      const uint64_t m = BandUnion(g.rows, words, q.y0, q.y1, k) & BandUnion(g.cols, words, q.x0, q.x1, k);
+      hits[n] = {qi, static_cast<uint32_t>(k), m};
+      n += m != 0;
     }
+  }
+  for (size_t h = 0; h < n; ++h) {
+    const int* f = few.data() + hits[h].word * 64;
+    for (uint64_t m = hits[h].bits; m; m &= m - 1) Test(ps, hits[h].q, f[std::countr_zero(m)]);
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio.h"
+#include "platform/data_internal.h"
+
 namespace sv {
 
 namespace {
@@ -9,23 +12,28 @@ namespace {
 constexpr const char* kNotPlain[] = {"sound", "camera", "rect", "text", "image", "button", "toggle", "animator"};
 }  // namespace
 
-const BuiltParts* Prototype::Find(const nlohmann::json* node) {
-  if (sprites_ != Sprites::generation()) {  // pictures named in them may have other ids now
-    parts_.clear();
-    sprites_ = Sprites::generation();
-    return nullptr;
-  }
-  auto it = parts_.find(node);
-  return it != parts_.end() && it->second ? &*it->second : nullptr;
+void Prototype::Check() {
+  if (sprites_ == Sprites::generation() && clips_ == Clips::generation() && components_ == Components::generation())
+    return;
+  kept_.clear();
+  sprites_ = Sprites::generation();
+  clips_ = Clips::generation();
+  components_ = Components::generation();
 }
 
-void Prototype::Keep(const nlohmann::json* node, const GameObject& o, bool active) {
-  if (sprites_ != Sprites::generation()) {
-    parts_.clear();
-    sprites_ = Sprites::generation();
-  }
-  auto& slot = parts_[node];
-  slot.reset();
+const KeptObject* Prototype::Find(const nlohmann::json* node) const {
+  auto it = kept_.find(node);
+  return it != kept_.end() ? &it->second : nullptr;
+}
+
+KeptObject& Prototype::Keep(const nlohmann::json* node) {
+  KeptObject& k = kept_[node];
+  k = KeptObject();
+  return k;
+}
+
+void Prototype::KeepParts(KeptObject& into, const nlohmann::json* node, const GameObject& o, bool active) {
+  into.parts.reset();
   for (const char* key : kNotPlain)
     if (node->contains(key)) return;
   BuiltParts p;
@@ -39,7 +47,7 @@ void Prototype::Keep(const nlohmann::json* node, const GameObject& o, bool activ
   if (o.collider()) p.collider = *o.collider();
   if (o.sprite()) p.sprite = *o.sprite();
   if (o.spriteAnimation()) p.frames = *o.spriteAnimation();
-  slot = std::move(p);
+  into.parts = std::move(p);
 }
 
 void Prototype::Apply(const BuiltParts& p, GameObject& o) {
@@ -51,6 +59,23 @@ void Prototype::Apply(const BuiltParts& p, GameObject& o) {
   if (p.collider) o.AddComponent<Collider>(*p.collider);
   if (p.sprite) o.AddComponent<SpriteDrawer>(*p.sprite);
   if (p.frames) o.AddComponent<SpriteAnimation>(*p.frames);
+}
+
+std::unique_ptr<Behaviour> Prototype::KeepBehaviour(const Components::Copying& c, const Behaviour& b) {
+  std::unique_ptr<Behaviour> k = c.keep(b);
+  k->owner_ = nullptr;  // kept apart: on no object
+  return k;
+}
+
+Behaviour* Prototype::AddBehaviour(const KeptBehaviour& k, GameObject& o) {
+  Behaviour* b = k.add(*k.read, o);
+  // What the copy took of the one kept: it is new to play all the same. It
+  // leaves the frame walk if the one it copies left it while reading.
+  b->awoken_ = b->started_ = b->listed_ = false;
+  b->listPlace_ = 0;
+  b->order_ = 0;
+  b->updates_ = b->updates_ && k.read->updates_;
+  return b;
 }
 
 }  // namespace sv

@@ -111,10 +111,6 @@ void Wait::await_suspend(co::coroutine_handle<Routine::promise_type> h) const {
   w.due.push(d);
 }
 
-namespace {
-bool Later(const Due& a, const Due& b) { return a > b; }
-}  // namespace
-
 void DueQueue::Ready(double now, uint64_t before) {
   const size_t had = ready_.size();
   for (size_t i = 0; i < waiting_.size();) {
@@ -126,7 +122,8 @@ void DueQueue::Ready(double now, uint64_t before) {
       ++i;
     }
   }
-  if (ready_.size() != had) std::sort(ready_.begin(), ready_.end(), Later);
+  // The order by a lambda, not a function: the sort then compares inline.
+  if (ready_.size() != had) std::sort(ready_.begin(), ready_.end(), [](const Due& a, const Due& b) { return a > b; });
 }
 
 std::vector<Due> DueQueue::InOrder() const {

@@ -432,6 +432,26 @@ TEST_F(Objects, FrameHandlersKeepTheirOrderAmongBehavioursWithoutOneOrLeavingThe
   EXPECT_EQ(Silent::starts, 5);
 }
 
+// The first behaviour that is one of the type asked for, or of a type derived
+// from it, whichever comes first.
+TEST_F(Objects, GetComponentFindsTheFirstBehaviourOfTheTypeOrDerivedFromIt) {
+  SceneManager::Register("S", [] {});
+  Engine::Boot("S");
+  GameObject* o = MakeProbe("o");
+  auto* derived = o->AddComponent<InheritedTicker>();
+  o->AddComponent<Ticker>();
+  auto* silent = o->AddComponent<Silent>();
+  EXPECT_EQ(o->GetComponent<Ticker>(), derived);
+  EXPECT_EQ(o->GetComponent<InheritedTicker>(), derived);
+  EXPECT_EQ(o->GetComponent<Silent>(), silent);
+  EXPECT_EQ(o->GetComponent<Behaviour>(), o->GetComponent<Probe>());
+  EXPECT_EQ(o->GetComponent<LeavingTicker>(), nullptr);
+  GameObject* other = MakeProbe("other");
+  auto* second = other->AddComponent<Ticker>();
+  other->AddComponent<InheritedTicker>();
+  EXPECT_EQ(other->GetComponent<Ticker>(), second);
+}
+
 TEST_F(Objects, SetParentRefusesToPutAnObjectUnderItselfOrBelowItself) {
   GameObject *p = nullptr, *c = nullptr, *g = nullptr;  // p > c > g
   SceneManager::Register("S", [&] {
