@@ -47,13 +47,6 @@ bool SpriteRenderer::Init(std::string* error) {
   untintedAlpha_ = gl_.GetUniformLocation(untintedProgram_, "uAlpha");
   gl_.UseProgram(untintedProgram_);
   gl_.Uniform1i(gl_.GetUniformLocation(untintedProgram_, "uPage"), 0);
-  // Opaque, so at full precision, as the backdrop's own calls.
-  mixedProgram_ = BuildSpriteProgram(gl_, error, SpriteShader::Mixed, true);
-  if (!mixedProgram_) return false;
-  mixedPixelsToClip_ = gl_.GetUniformLocation(mixedProgram_, "uPixelsToClip");
-  mixedTint_ = gl_.GetUniformLocation(mixedProgram_, "uTint");
-  gl_.UseProgram(mixedProgram_);
-  gl_.Uniform1i(gl_.GetUniformLocation(mixedProgram_, "uPage"), 0);
 
   // Desktop GL has taken B,G,R,A pixels since 1.2; GL ES with an extension.
   const auto* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
@@ -157,6 +150,31 @@ void SpriteRenderer::UploadPages() {
   }
 }
 
+bool SpriteRenderer::MixedProgramReady() {
+  if (mixedProgram_ || mixedFailed_) return mixedProgram_ != 0;
+  std::string error;
+  // Opaque, so at full precision, as the backdrop's own calls.
+  mixedProgram_ = BuildSpriteProgram(gl_, &error, SpriteShader::Mixed, true);
+  if (!mixedProgram_) {
+    mixedFailed_ = true;
+    Log::Line("Renderer: the backdrop is drawn without mixing pictures into it: " + error);
+    return false;
+  }
+  mixedPixelsToClip_ = gl_.GetUniformLocation(mixedProgram_, "uPixelsToClip");
+  mixedTint_ = gl_.GetUniformLocation(mixedProgram_, "uTint");
+  gl_.UseProgram(mixedProgram_);
+  gl_.Uniform1i(gl_.GetUniformLocation(mixedProgram_, "uPage"), 0);
+  return true;
+}
+
+void SpriteRenderer::Use(GLuint program) {
+  gl_.UseProgram(program);
+  if (std::find(drawnWith_.begin(), drawnWith_.end(), program) == drawnWith_.end()) {
+    drawnWith_.push_back(program);
+    ++stats_.firstDraws;
+  }
+}
+
 void SpriteRenderer::FreePages() {
   if (!textures_.empty())
     gl_.DeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
@@ -191,13 +209,15 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     gl_.Scissor(view_.x, view_.y, view_.w, view_.h);
   }
   gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  const bool usePlain = framesDrawn_ >= 1, useUntinted = framesDrawn_ >= 2, useMixed = framesDrawn_ >= 3;
-  if (framesDrawn_ < 3) ++framesDrawn_;
+  const bool usePlain = framesDrawn_ >= 1, useUntinted = framesDrawn_ >= 2, useMixed = framesDrawn_ >= kMixFrom;
+  if (framesDrawn_ < kMixFrom) ++framesDrawn_;
   // Only over a backdrop that covers the drawable: the mix has nothing else to read.
   const bool mixing = useMixed && fastPath_ && builder_.shortcuts && !stats_.cleared &&
                       MergeFirstOverlay(batch_, overlay_) &&
-                      overlay_.page >= 0 && static_cast<size_t>(overlay_.page) < textures_.size();
+                      overlay_.page >= 0 && static_cast<size_t>(overlay_.page) < textures_.size() &&
+                      MixedProgramReady();
   for (GLuint p : {plainProgram_, untintedProgram_, mixedProgram_, program_}) {
+    if (!p) continue;
     gl_.UseProgram(p);
     gl_.Uniform4f(p == plainProgram_      ? plainPixelsToClip_
                   : p == untintedProgram_ ? untintedPixelsToClip_
@@ -219,7 +239,7 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     gl_.DisableVertexAttribArray(kAttribColor);  // neither program reads a colour
     gl_.BindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(overlay_.page)]);
     if (overlay_.backdropQuads() > 0) {
-      gl_.UseProgram(plainProgram_);
+      Use(plainProgram_);
       gl_.BindBuffer(GL_ARRAY_BUFFER, backdropBuffer_);
       gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_.backdrop.size() * sizeof(Vertex)),
                      overlay_.backdrop.data(), GL_STREAM_DRAW);
@@ -233,7 +253,7 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
       stats_.quads += overlay_.backdropQuads();
       stats_.opaqueQuads += overlay_.backdropQuads();
     }
-    gl_.UseProgram(mixedProgram_);
+    Use(mixedProgram_);
     const uint32_t t = overlay_.tint;
     gl_.Uniform4f(mixedTint_, static_cast<float>(t & 0xffu) / 255.0f, static_cast<float>(t >> 8 & 0xffu) / 255.0f,
                   static_cast<float>(t >> 16 & 0xffu) / 255.0f, static_cast<float>(t >> 24) / 255.0f);
@@ -281,8 +301,8 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     const GLuint program = call.opaque && usePlain ? plainProgram_
                            : call.untinted && !call.opaque && useUntinted ? untintedProgram_
                                                                            : program_;
-    if (program != inUse) {
-      gl_.UseProgram(program);
+    if (program != inUse || stats_.drawCalls == 0) {
+      Use(program);
       inUse = program;
     }
     if (program == untintedProgram_ && call.alpha != alpha) {

@@ -21,6 +21,7 @@ struct FrameStats {
   int opaqueQuads = 0;  // drawn with blending off
   int plainCalls = 0, untintedCalls = 0;  // drawn by the two programs without a tint
   int mixedQuads = 0;  // the backdrop under the first translucent picture, mixed with it (no blending)
+  int firstDraws = 0;  // programs drawn with for the first time (a software rasterizer compiled them now)
   bool cleared = true;  // false: the opaque quads covered the drawable, so it was not cleared first
 };
 
@@ -63,6 +64,8 @@ class SpriteRenderer {
   void AddSprites(SpriteId from, SpriteId to);
   void UploadPages();
   void FreePages();
+  bool MixedProgramReady();
+  void Use(GLuint program);
 
   const Gl& gl_;
   const bool fastPath_;
@@ -72,7 +75,12 @@ class SpriteRenderer {
   GLint plainPixelsToClip_ = -1;
   GLuint untintedProgram_ = 0;  // blended calls with a white tint: only its alpha, a uniform
   GLint untintedPixelsToClip_ = -1, untintedAlpha_ = -1;
-  GLuint mixedProgram_ = 0;  // the backdrop with the first translucent picture over it, unblended
+  // The backdrop with the first translucent picture over it, unblended. Made
+  // when first wanted, some frames in: the frames before that have the start's
+  // other work to do, and a program costs memory from when it is linked.
+  GLuint mixedProgram_ = 0;
+  bool mixedFailed_ = false;
+  std::vector<GLuint> drawnWith_;  // programs drawn with so far
   GLint mixedPixelsToClip_ = -1, mixedTint_ = -1;
   GLuint backdropBuffer_ = 0, mixedBuffer_ = 0;  // that frame's cut backdrop and mixed quads
   BackdropOverlay overlay_;
@@ -81,6 +89,7 @@ class SpriteRenderer {
   // first frame draws everything with the tinted program alone (the same
   // bytes) and the cheaper ones join on the frames after it.
   int framesDrawn_ = 0;
+  static constexpr int kMixFrom = 8;  // frames drawn before the mixed program joins
   int pageSize_ = kAtlasPageSize;
   bool bgraPages_ = false, es_ = true;
   std::vector<GLuint> textures_;

@@ -286,14 +286,15 @@ TEST_P(GlRender, TheFirstFramesNeedOneProgramAndLookAsTheLaterOnes) {
   l.sprites.push_back(Sprite(1, {0.3111f, 0.1037f}, 0, {1, 1}, {1, 1, 1, 0.6f}));
   l.sprites.back().layer = 1;
   struct Want {
-    int plain, untinted;
-  } frames[] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}};
+    int plain, untinted, firstDraws;
+  } frames[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}};
   std::vector<uint8_t> first;
   for (size_t f = 0; f < std::size(frames); ++f) {
     Draw(l);
     EXPECT_EQ(renderer_->lastFrame().drawCalls, 2) << "frame " << f;
     EXPECT_EQ(renderer_->lastFrame().plainCalls, frames[f].plain) << "frame " << f;
     EXPECT_EQ(renderer_->lastFrame().untintedCalls, frames[f].untinted) << "frame " << f;
+    EXPECT_EQ(renderer_->lastFrame().firstDraws, frames[f].firstDraws) << "frame " << f;
     if (f == 0) first = pixels_;
     else EXPECT_TRUE(pixels_ == first) << "frame " << f << " differs from the first";
   }

@@ -200,10 +200,13 @@ TEST_F(PlayScreenRender, ThePlanetMixedIntoTheBackdropLooksAsBlendedOverIt) {
   GameObject* planet = FindObject("RandomBG");
   ASSERT_TRUE(planet);
   const Vec3 places[] = {{0.4f, 2.2f, 0}, {-1.1f, -0.6f, 0}, {1.3f, -2.9f, 0}, {-3.6f, 1.7f, 0}, {2.9f, 4.6f, 0}};
-  int mixedFrames = 0;
+  int mixedFrames = 0, firstDraws = 0;
   for (const Vec3& at : places) {
     planet->SetPosition(at);
-    for (int i = 0; i < 4; ++i) Draw();  // the mixing program joins on the fourth frame
+    for (int i = 0; i < 9; ++i) {  // the mixing program joins after eight frames
+      Draw();
+      if (i >= 3) firstDraws += renderer_->lastFrame().firstDraws;
+    }
     mixedFrames += renderer_->lastFrame().mixedQuads > 0;
     const std::vector<uint8_t> mixed = pixels_;
     renderer_->SetShortcuts(false);
@@ -221,6 +224,7 @@ TEST_F(PlayScreenRender, ThePlanetMixedIntoTheBackdropLooksAsBlendedOverIt) {
     EXPECT_LE(most, 1) << "at " << at.x << ", " << at.y << ": " << differ << " channels differ";
   }
   EXPECT_EQ(mixedFrames, 5) << "the planet was mixed in every place";
+  EXPECT_EQ(firstDraws, 1) << "the mixing program, on its first frame";
 }
 
 TEST_F(PlayScreenRender, TheHudReadsOverABrightFlash) {

@@ -120,6 +120,15 @@ bool SaveScreenshot(const render::Gl& gl, const std::string& path, int w, int h)
   return false;
 }
 
+// A software rasterizer compiles a program when it first draws with it, and
+// the boot reads and builds the scenes: the scratch memory of both, freed,
+// would stay with the process for good, in the middle of its heap.
+void ReturnFreedHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame) {
@@ -297,6 +306,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
       SDL_GL_SwapWindow(win->window);
       frameLog.Presented(paused);
       redraw = false;
+      if (renderer.lastFrame().firstDraws > 0) ReturnFreedHeap();
     }
     if (!soundStarted) {
       soundStarted = true;
