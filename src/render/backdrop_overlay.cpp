@@ -88,8 +88,11 @@ bool MergeFirstOverlay(const QuadBatch& batch, BackdropOverlay& out) {
       for (auto [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
         out.mixed.push_back({x, y, o.U(x), o.V(y), q.U(x), q.V(y)});
     }
-  if (out.mixed.empty()) {
+  // Each part is drawn in one call, which holds at most so many quads.
+  if (out.mixed.empty() || out.backdropQuads() > QuadBatch::kMaxQuadsPerCall ||
+      out.mixedQuads() > QuadBatch::kMaxQuadsPerCall) {
     out.backdrop.clear();
+    out.mixed.clear();
     return false;
   }
   out.tint = qc[0].rgba;

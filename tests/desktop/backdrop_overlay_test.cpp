@@ -113,6 +113,21 @@ TEST(BackdropOverlay, EveryPointOfTheBackdropIsDrawnOnceWithItsTexels) {
   }
 }
 
+// A backdrop of many small tiles under the overlay would be mixed in more
+// quads than one call holds: it is drawn as it is.
+TEST(BackdropOverlay, ABackdropCutIntoMoreThanACallHoldsIsLeftWhole) {
+  for (int rows : {40, 170}) {
+    QuadBatch batch;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < 100; ++x)
+        Add(batch, {x * 1.0f, y * 1.0f, x + 1.0f, y + 1.0f}, 0, {0, 0, 1, 1}, true);
+    // Over every tile: each is mixed, in one quad.
+    Add(batch, {0.5f, 0.5f, 99.5f, rows - 0.5f}, 0, {0, 0, 1, 1}, false, 0x99ffffffu);
+    BackdropOverlay out;
+    EXPECT_EQ(MergeFirstOverlay(batch, out), rows * 100 <= QuadBatch::kMaxQuadsPerCall) << rows << " rows";
+  }
+}
+
 TEST(BackdropOverlay, NeedsABackdropAndATranslucentPictureAfterIt) {
   QuadBatch onlyBackdrop, onlyPictures;
   Add(onlyBackdrop, {0, 0, 100, 100}, 0, {0, 0, 1, 1}, true);
