@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "render/opaque_cover.h"
@@ -216,16 +217,16 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
                       MergeFirstOverlay(batch_, overlay_) &&
                       overlay_.page >= 0 && static_cast<size_t>(overlay_.page) < textures_.size() &&
                       MixedProgramReady();
-  for (GLuint p : {plainProgram_, untintedProgram_, mixedProgram_, program_}) {
-    if (!p) continue;
-    gl_.UseProgram(p);
-    gl_.Uniform4f(p == plainProgram_      ? plainPixelsToClip_
-                  : p == untintedProgram_ ? untintedPixelsToClip_
-                  : p == mixedProgram_    ? mixedPixelsToClip_
-                                          : pixelsToClip_,
-                  2.0f / drawableW, 2.0f / drawableH, -1, -1);
+  const std::pair<GLuint, GLint> toClip[] = {{plainProgram_, plainPixelsToClip_},
+                                             {untintedProgram_, untintedPixelsToClip_},
+                                             {mixedProgram_, mixedPixelsToClip_},
+                                             {program_, pixelsToClip_}};
+  for (auto [program, at] : toClip) {
+    if (!program) continue;
+    gl_.UseProgram(program);
+    gl_.Uniform4f(at, 2.0f / drawableW, 2.0f / drawableH, -1, -1);
   }
-  GLuint inUse = program_;
+  GLuint inUse = 0;  // none through Use yet this frame
   gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   gl_.EnableVertexAttribArray(kAttribPosition);
   gl_.EnableVertexAttribArray(kAttribTexCoord);
@@ -301,7 +302,7 @@ void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
     const GLuint program = call.opaque && usePlain ? plainProgram_
                            : call.untinted && !call.opaque && useUntinted ? untintedProgram_
                                                                            : program_;
-    if (program != inUse || stats_.drawCalls == 0) {
+    if (program != inUse) {
       Use(program);
       inUse = program;
     }
