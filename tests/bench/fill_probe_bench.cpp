@@ -8,6 +8,11 @@
 //   BM_Fill_Probe/3  + the layer as the game draws it: lowp texels, alpha a uniform
 //   BM_Fill_Probe/4  backdrop and layer in one opaque pass: two texels mixed,
 //                    blending off
+//   BM_Fill_Probe/5  the backdrop alone through a shader that multiplies its texel
+//                    by a uniform: off the rasterizer's scanline path
+//   BM_Fill_Probe/6  a quad of a few pixels only: what any frame that draws costs
+//   BM_Fill_Probe/7  + a layer of all-or-nothing alpha drawn with blending off,
+//                    its clear texels discarded (alpha testing) instead of blended
 //
 // "cpu_ms_per_frame" is the whole process (llvmpipe's threads are ours).
 // Run: xvfb-run -a -s "-screen 0 1280x1280x24" ./starveil_bench --benchmark_filter=Fill_Probe
@@ -98,6 +103,7 @@ void BM_Fill_Probe(benchmark::State& state) {
     for (size_t i = 0; i < wall.size(); ++i) {
       wall[i] = i % 7 ? 0xff402010u : 0xffc08040u;
       glass[i] = (wall[i] & 0x00ffffffu) | 0x80000000u;
+      if (mode == 7) glass[i] = (i / 3) % 2 ? wall[i] : 0u;  // every other run of texels clear
       uint32_t p = 0x80000000u;
       for (int shift : {0, 8, 16}) p |= (((wall[i] >> shift) & 0xffu) * 128 / 255) << shift;
       premultiplied[i] = p;
@@ -106,10 +112,15 @@ void BM_Fill_Probe(benchmark::State& state) {
     const GLuint over = Texture(gl, mode == 2 ? premultiplied : glass);
     gl.ActiveTexture(GL_TEXTURE0);
     const GLuint page = Texture(gl, wall);
-    const GLuint plain = Program(gl, "uniform highp sampler2D uPage; varying highp vec2 vTex;"
-                                     "void main() { gl_FragColor = texture2D(uPage, vTex); }", &error);
+    const GLuint plain = mode == 5 ? Program(gl, "uniform highp sampler2D uPage; uniform lowp float uAlpha; varying highp vec2 vTex;"
+                                               "void main() { gl_FragColor = texture2D(uPage, vTex) * uAlpha; }", &error)
+                                   : Program(gl, "uniform highp sampler2D uPage; varying highp vec2 vTex;"
+                                               "void main() { gl_FragColor = texture2D(uPage, vTex); }", &error);
     const GLuint layer = mode == 3 ? Program(gl, "uniform lowp sampler2D uOver; uniform lowp float uAlpha; varying highp vec2 vTex;"
                                                  "void main() { lowp vec4 t = texture2D(uOver, vTex); gl_FragColor = vec4(t.rgb, t.a * uAlpha); }", &error)
+                     : mode == 7 ? Program(gl, "uniform lowp sampler2D uOver; varying highp vec2 vTex;"
+                                                 "void main() { lowp vec4 t = texture2D(uOver, vTex);"
+                                                 " if (t.a < 0.5) discard; gl_FragColor = t; }", &error)
                      : mode == 4 ? Program(gl, "uniform highp sampler2D uPage; uniform highp sampler2D uOver; varying highp vec2 vTex;"
                                                "void main() { highp vec4 b = texture2D(uPage, vTex); highp vec4 o = texture2D(uOver, vTex);"
                                                " gl_FragColor = vec4(mix(b.rgb, o.rgb, o.a), 1.0); }", &error)
@@ -119,7 +130,9 @@ void BM_Fill_Probe(benchmark::State& state) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return state.SkipWithError(error.c_str());
     }
-    const float quad[] = {-1, -1, 0, 1, 1, -1, 1, 1, 1, 1, 1, 0, -1, 1, 0, 0};
+    float quad[] = {-1, -1, 0, 1, 1, -1, 1, 1, 1, 1, 1, 0, -1, 1, 0, 0};
+    if (mode == 6)
+      for (int i = 0; i < 16; i += 4) quad[i] *= 0.01f, quad[i + 1] *= 0.01f;  // 5 x 10 pixels
     const GLushort indices[] = {0, 1, 2, 0, 2, 3};
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -131,6 +144,10 @@ void BM_Fill_Probe(benchmark::State& state) {
       gl.Disable(GL_BLEND);
       gl.UseProgram(mode == 4 ? layer : plain);
       gl.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+      if (mode == 7) {
+        gl.UseProgram(layer);
+        gl.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+      }
       if (mode >= 1 && mode <= 3) {
         gl.Enable(GL_BLEND);
         gl.BlendFunc(mode == 2 ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -150,7 +167,7 @@ void BM_Fill_Probe(benchmark::State& state) {
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_Fill_Probe)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill_Probe)->DenseRange(0, 7)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif
