@@ -89,6 +89,10 @@ struct Band {
 struct BandSets {
   Band rows, cols;
 };
+// A member of the many and one of the fewer whose bounds meet it.
+struct BandMeet {
+  int q, j;
+};
 // A member of the many and a word of the fewer it may meet.
 struct BandHit {
   int q;
@@ -112,6 +116,7 @@ struct PhysicsState {
   Grid grid;
   BandSets bands;
   std::vector<BandHit> hits;  // kept as long as the most a step had
+  std::vector<BandMeet> meet;  // the same
   std::vector<Pair> current, next, sorted, ends, begins;
   std::vector<uint32_t> counts;  // scratch of the pair sort
   // By slot: the generation and step an object was last switched off in. One
@@ -378,11 +383,56 @@ void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<
       n += m != 0;
     }
   }
+  // The same for the candidates: about a third of them meet, unforeseeably,
+  // so their bounds are all compared first and only those that meet are tested
+  // shape against shape (in the same order).
+  size_t c = 0;
   for (size_t h = 0; h < n; ++h) {
+    if (ps.meet.size() < c + 64) ps.meet.resize(2 * (c + 64));
+    BandMeet* meet = ps.meet.data();
     const int* f = few.data() + hits[h].word * 64;
-    for (uint64_t m = hits[h].bits; m; m &= m - 1) Test(ps, hits[h].q, f[std::countr_zero(m)]);
+    const int q = hits[h].q;
+    const Box qb = ps.boxes[q];
+    for (uint64_t m = hits[h].bits; m; m &= m - 1) {
+      const int j = f[std::countr_zero(m)];
+      const Box& b = ps.boxes[j];
+      meet[c] = {q, j};
+      c += (qb.maxx >= b.minx) & (b.maxx >= qb.minx) & (qb.maxy >= b.miny) & (b.maxy >= qb.miny);  // BoundsMeet
+    }
   }
+  for (size_t k = 0; k < c; ++k) Found(ps, ps.meet[k].q, ps.meet[k].j);
 }
+
+#if defined(__SSE2__)
+// Up to this many pairs, SortPairs places each by counting those before it.
+constexpr size_t kRankedPairs = 128;
+
+// A handful of pairs in PairLess order, each put where the count of those
+// before it says: a sort's comparisons would go either way unforeseeably, and
+// guessing wrong costs more than comparing every pair with every other, four
+// at a time. Their slots are below 0xFFFF, so both fit one 32-bit number,
+// with its top bit flipped to compare signed as unsigned (the spare numbers
+// past the end are above all of them).
+void RankPairs(PhysicsState& ps) {
+  auto& v = ps.next;
+  const size_t n = v.size(), padded = (n + 3) & ~size_t{3};
+  alignas(16) int32_t keys[kRankedPairs];
+  for (size_t i = 0; i < n; ++i)
+    keys[i] = static_cast<int32_t>((v[i].a.index << 16 | v[i].b.index) ^ 0x80000000u);
+  for (size_t i = n; i < padded; ++i) keys[i] = INT32_MAX;
+  ps.sorted.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const __m128i k = _mm_set1_epi32(keys[i]);
+    __m128i before = _mm_setzero_si128();
+    for (size_t j = 0; j < padded; j += 4)  // -1 in a lane for each smaller one
+      before = _mm_sub_epi32(before, _mm_cmpgt_epi32(k, _mm_load_si128(reinterpret_cast<const __m128i*>(keys + j))));
+    before = _mm_add_epi32(before, _mm_shuffle_epi32(before, _MM_SHUFFLE(1, 0, 3, 2)));
+    before = _mm_add_epi32(before, _mm_shuffle_epi32(before, _MM_SHUFFLE(2, 3, 0, 1)));
+    ps.sorted[_mm_cvtsi128_si32(before)] = v[i];
+  }
+  std::swap(v, ps.sorted);
+}
+#endif
 
 // The step's pairs in PairLess order. Every object in them is alive, so no
 // slot comes with two generations: two stable counting sorts, by the second
@@ -395,6 +445,9 @@ void SortPairs(PhysicsState& ps) {
   // Few pairs among many slots: counting would walk every slot twice for them.
   // The order is the same either way: no two pairs are alike.
   if (v.size() * 16 < top) {
+#if defined(__SSE2__)
+    if (v.size() <= kRankedPairs && top < 0xFFFF) return RankPairs(ps);
+#endif
     // By slots alone, one number each: no slot comes with two generations.
     auto key = [](const Pair& p) { return uint64_t{p.a.index} << 32 | p.b.index; };
     std::sort(v.begin(), v.end(), [&key](const Pair& x, const Pair& y) { return key(x) < key(y); });
