@@ -300,9 +300,15 @@ void BuildGrid(PhysicsState& ps, const std::vector<int>& list) {
   g.cellStart[0] = 0;
 }
 
-// Sets of single rows (columns) cleared, for n of them.
+// Sets of single rows (columns) cleared, for n of them. The unions' sets are
+// all written by JoinBand but for the spare ones.
 void ClearBand(Band& band, int n, size_t words) {
-  for (auto& l : band.level) l.assign((n + kSpan) * words, 0);
+  const size_t used = static_cast<size_t>(n) * words, all = (n + kSpan) * words;
+  band.level[0].assign(all, 0);
+  for (int k = 1; k < 3; ++k) {
+    band.level[k].resize(all);
+    std::fill(band.level[k].begin() + static_cast<std::ptrdiff_t>(used), band.level[k].end(), 0);
+  }
 }
 
 // Marks `bit` for the rows (or columns) lo to hi by two toggles, at lo and
@@ -353,6 +359,18 @@ inline uint64_t BandUnion(const Band& band, size_t words, int lo, int hi, size_t
   return l[lo * words + w] | l[(hi + 1 - (1 << k)) * words + w];
 }
 
+// The two sets, as at word 0, whose union is BandUnion's for every word of
+// rows (columns) lo to hi; false for more than kSpan of them.
+inline bool BandPair(const Band& band, size_t words, int lo, int hi, const uint64_t*& a, const uint64_t*& b) {
+  const int n = hi - lo + 1;
+  if (n > kSpan) return false;
+  const int k = (n >= 2) + (n >= 4);
+  const uint64_t* l = band.level[k].data();
+  a = l + lo * words;
+  b = l + (hi + 1 - (1 << k)) * words;
+  return true;
+}
+
 // Every pair of the many and the fewer (in band sets) whose bounds meet.
 void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
   BandSets& g = ps.bands;
@@ -377,6 +395,15 @@ void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<
   size_t n = 0;
   for (int qi : many) {
     const Cells q = ps.cells[qi];
+    const uint64_t *ra, *rb, *ca, *cb;  // found once for all the words
+    if (BandPair(g.rows, words, q.y0, q.y1, ra, rb) && BandPair(g.cols, words, q.x0, q.x1, ca, cb)) {
+      for (size_t k = 0; k < words; ++k) {
+        const uint64_t m = (ra[k] | rb[k]) & (ca[k] | cb[k]);
+        hits[n] = {qi, static_cast<uint32_t>(k), m};
+        n += m != 0;
+      }
+      continue;
+    }
     for (size_t k = 0; k < words; ++k) {
       const uint64_t m = BandUnion(g.rows, words, q.y0, q.y1, k) & BandUnion(g.cols, words, q.x0, q.x1, k);
       hits[n] = {qi, static_cast<uint32_t>(k), m};

@@ -57,6 +57,7 @@ class DueQueue {
  private:
   std::vector<Due> waiting_;
   std::vector<Due> ready_;  // latest first: taken from the back
+  std::vector<uint32_t> due_;  // scratch of Ready: places in waiting_
 };
 
 struct WorldState {
