@@ -22,11 +22,12 @@ namespace sv {
 // out for.
 struct ColliderAxes {
   static Vec2 For(Collider& c, float angle) {
-    if (c.axesAngle_ != angle) {
-      c.axesAngle_ = angle;
-      c.axis_ = {CosDeg(angle), SinDeg(angle)};
-    }
+    if (c.axesAngle_ != angle) [[unlikely]] Turn(c, angle);
     return c.axis_;
+  }
+  [[gnu::noinline]] static void Turn(Collider& c, float angle) {
+    c.axesAngle_ = angle;
+    c.axis_ = {CosDeg(angle), SinDeg(angle)};
   }
 };
 
@@ -40,11 +41,14 @@ constexpr int kGridW = 50, kGridH = 71;
 struct Shape {
   ObjRef ref;
   Vec2 c;       // centre
-  Vec2 u, v;    // box axes
+  Vec2 u;       // box axis; the other one is u turned a quarter (Turned)
   Vec2 h;       // box half extents
   float r;      // circle radius
   bool circle;
 };
+// A box's second axis from its first: the first turned a quarter, anticlockwise.
+inline Vec2 Turned(Vec2 u) { return {-u.y, u.x}; }
+
 // Its bounds and the grid cells they cover, kept apart: the broad phase
 // reads only these, for thousands of pairs.
 struct Box {
@@ -148,24 +152,41 @@ int16_t CellX(float x) { return CellOf((x - kGridMinX) * kInvCell, kGridW - 1); 
 int16_t CellY(float y) { return CellOf((y - kGridMinY) * kInvCell, kGridH - 1); }
 #endif
 
-void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
+// Where an object under a parent is, its scale and its angle, in the world.
+// Kept out of the gathering loop, as are the other seldom ways below: nothing
+// the loop works out has to be kept aside around their calls.
+struct Placed {
   Vec3 p;
   Vec2 sc;
   float ang;
-  if (World::ParentRef(o).gen == 0) {  // a root: its own transform is its world one
+};
+[[gnu::noinline]] Placed PlacedUnder(const GameObject* o) { return {o->position(), o->lossyScale(), o->angle()}; }
+
+// A collider's offset from its object, scaled and turned with it.
+[[gnu::noinline]] Vec2 OffsetOf(const Collider& c, Vec2 sc, float ang) {
+  return RotateDeg({c.offset.x * sc.x, c.offset.y * sc.y}, ang);
+}
+
+// The i-th shape of the step, and its bounds.
+void AddShape(PhysicsState& ps, GameObject* o, Collider* c, int i) {
+  Vec3 p;
+  Vec2 sc;
+  float ang;
+  if (World::ParentRef(o).gen == 0) [[likely]] {  // a root: its own transform is its world one
     p = o->localPosition;
     sc = {o->localScale.x, o->localScale.y};
     ang = o->localAngle;
   } else {
-    p = o->position();
-    sc = o->lossyScale();
-    ang = o->angle();
+    const Placed w = PlacedUnder(o);
+    p = w.p;
+    sc = w.sc;
+    ang = w.ang;
   }
   Shape s;
   Box b;
   s.ref = o->ref();
   Vec2 off{0, 0};
-  if (c->offset.x != 0 || c->offset.y != 0) off = RotateDeg({c->offset.x * sc.x, c->offset.y * sc.y}, ang);
+  if (c->offset.x != 0 || c->offset.y != 0) [[unlikely]] off = OffsetOf(*c, sc, ang);
   s.c = {p.x + off.x, p.y + off.y};
   // Both shapes are worked out and the collider's own is picked: circles and
   // boxes come mixed, so a branch on which it is would often guess wrong. A
@@ -173,16 +194,15 @@ void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
   const bool circle = c->shape == Collider::Shape::Circle;
   const float r = c->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
   s.u = ColliderAxes::For(*c, circle ? 0.0f : ang);  // (1, 0) at angle 0; a circle's turn is no matter
-  s.v = {-s.u.y, s.u.x};
+  const Vec2 v = Turned(s.u);
   s.h = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f};
-  float ex = std::fabs(s.u.x) * s.h.x + std::fabs(s.v.x) * s.h.y;
-  float ey = std::fabs(s.u.y) * s.h.x + std::fabs(s.v.y) * s.h.y;
+  float ex = std::fabs(s.u.x) * s.h.x + std::fabs(v.x) * s.h.y;
+  float ey = std::fabs(s.u.y) * s.h.x + std::fabs(v.y) * s.h.y;
   ex = circle ? r : ex;
   ey = circle ? r : ey;
   s.r = circle ? r : 0;
   s.circle = circle;
   b = {s.c.x - ex, s.c.y - ey, s.c.x + ex, s.c.y + ey};
-  const int i = ps.count++;
   ps.shapes[i] = s;
   ps.boxes[i] = b;
   TagId tag = o->tag;
@@ -196,10 +216,11 @@ void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 bool BoxCircle(const Shape& b, const Shape& c) {
+  const Vec2 bv = Turned(b.u);
   Vec2 d = c.c - b.c;
   float lx = std::clamp(Dot(d, b.u), -b.h.x, b.h.x);
-  float ly = std::clamp(Dot(d, b.v), -b.h.y, b.h.y);
-  Vec2 closest = b.c + b.u * lx + b.v * ly;
+  float ly = std::clamp(Dot(d, bv), -b.h.y, b.h.y);
+  Vec2 closest = b.c + b.u * lx + bv * ly;
   Vec2 e = c.c - closest;
   return Dot(e, e) <= c.r * c.r;
 }
@@ -207,10 +228,11 @@ bool BoxCircle(const Shape& b, const Shape& c) {
 // Separating axes of two rotated boxes: their four edge normals.
 bool BoxBox(const Shape& a, const Shape& b) {
   Vec2 d = b.c - a.c;
-  const Vec2 axes[4] = {a.u, a.v, b.u, b.v};
+  const Vec2 av = Turned(a.u), bv = Turned(b.u);
+  const Vec2 axes[4] = {a.u, av, b.u, bv};
   for (Vec2 ax : axes) {
-    float ra = a.h.x * std::fabs(Dot(a.u, ax)) + a.h.y * std::fabs(Dot(a.v, ax));
-    float rb = b.h.x * std::fabs(Dot(b.u, ax)) + b.h.y * std::fabs(Dot(b.v, ax));
+    float ra = a.h.x * std::fabs(Dot(a.u, ax)) + a.h.y * std::fabs(Dot(av, ax));
+    float rb = b.h.x * std::fabs(Dot(b.u, ax)) + b.h.y * std::fabs(Dot(bv, ax));
     if (!(std::fabs(Dot(d, ax)) <= ra + rb)) return false;  // NaN: apart
   }
   return true;
@@ -707,14 +729,16 @@ void PhysicsStep(float dt) {
       o->SetPosition({p.x + v.x * dt, p.y + v.y * dt, p.z});
     }
   }
+  int n = 0;
   for (size_t i = 0; i < w.colliders.size(); ++i) {
     if (i + kAhead < w.colliders.size()) __builtin_prefetch(w.colliders[i + kAhead]);
     if (i + kAhead / 2 < w.colliders.size()) __builtin_prefetch(w.colliders[i + kAhead / 2]->collider());
     GameObject* o = w.colliders[i];
     if (!o->collider()->enabled || o->tag >= kMaxTags) continue;
     if (!ps.meets[o->tag] || !o->activeInHierarchy()) continue;
-    AddShape(ps, o, o->collider());
+    AddShape(ps, o, o->collider(), n++);  // counted here: a list's stores could be the count's
   }
+  ps.count = n;
 
   FindPairs(ps);
 
