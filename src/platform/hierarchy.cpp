@@ -59,7 +59,7 @@ void World::AddChild(GameObject* parent, ObjRef child) {
 
 // ---- Transforms ----------------------------------------------------------
 
-Vec3 GameObject::position() const {
+Vec3 GameObject::PositionUnder() const {
   GameObject* p = Follow(parent_);
   if (!p) return localPosition;
   Vec3 pp = p->position();
@@ -68,7 +68,7 @@ Vec3 GameObject::position() const {
   return {pp.x + r.x, pp.y + r.y, pp.z + localPosition.z};
 }
 
-void GameObject::SetPosition(Vec3 world) {
+void GameObject::SetPositionUnder(Vec3 world) {
   GameObject* p = Follow(parent_);
   if (!p) { localPosition = world; return; }
   Vec3 pp = p->position();
@@ -77,7 +77,7 @@ void GameObject::SetPosition(Vec3 world) {
   localPosition = {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, world.z - pp.z};
 }
 
-float GameObject::angle() const {
+float GameObject::AngleUnder() const {
   float a = localAngle;
   for (GameObject* p = Follow(parent_); p; p = Follow(p->parent_)) a += p->localAngle;
   return a;
@@ -94,7 +94,7 @@ void GameObject::Translate(Vec3 delta) {
   SetPosition({pos.x + r.x, pos.y + r.y, pos.z + delta.z});
 }
 
-Vec2 GameObject::lossyScale() const {
+Vec2 GameObject::LossyScaleUnder() const {
   Vec2 s{localScale.x, localScale.y};
   for (GameObject* p = Follow(parent_); p; p = Follow(p->parent_)) {
     s.x *= p->localScale.x;

@@ -162,15 +162,20 @@ class GameObject {
   float localAngle = 0;
   Vec3 localScale{1, 1, 1};
   std::string name;
-  Vec3 position() const;
-  void SetPosition(Vec3 world);
-  float angle() const;
+  // A root's world transform is its own, read here without a call (game code
+  // asks for it all the time); under a parent it is worked out.
+  Vec3 position() const { return parent_.gen == 0 ? localPosition : PositionUnder(); }
+  void SetPosition(Vec3 world) {
+    if (parent_.gen == 0) localPosition = world;
+    else SetPositionUnder(world);
+  }
+  float angle() const { return parent_.gen == 0 ? localAngle : AngleUnder(); }
   void SetAngle(float worldDeg);
   void Rotate(float deg) { localAngle += deg; }
   void ResetRotation() { localAngle = 0; }
   // Moves along the object's own axes (rotated by its world angle).
   void Translate(Vec3 delta);
-  Vec2 lossyScale() const;
+  Vec2 lossyScale() const { return parent_.gen == 0 ? Vec2{localScale.x, localScale.y} : LossyScaleUnder(); }
   GameObject* parent() const { return parent_.get(); }
   // Null: a root. Under itself or one of its own descendants: refused and logged.
   void SetParent(GameObject* p);
@@ -258,6 +263,11 @@ class GameObject {
     return p;
   }
   void Attach(std::unique_ptr<Component> c, const Parts& parts);
+  // The transforms of an object with a parent set (that may be gone since).
+  Vec3 PositionUnder() const;
+  void SetPositionUnder(Vec3 world);
+  float AngleUnder() const;
+  Vec2 LossyScaleUnder() const;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
   std::vector<ObjRef> children_;

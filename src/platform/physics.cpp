@@ -22,11 +22,12 @@ namespace sv {
 // out for.
 struct ColliderAxes {
   static Vec2 For(Collider& c, float angle) {
-    if (c.axesAngle_ != angle) {
-      c.axesAngle_ = angle;
-      c.axis_ = {CosDeg(angle), SinDeg(angle)};
-    }
+    if (c.axesAngle_ != angle) [[unlikely]] Turn(c, angle);
     return c.axis_;
+  }
+  [[gnu::noinline]] static void Turn(Collider& c, float angle) {
+    c.axesAngle_ = angle;
+    c.axis_ = {CosDeg(angle), SinDeg(angle)};
   }
 };
 
@@ -40,11 +41,14 @@ constexpr int kGridW = 50, kGridH = 71;
 struct Shape {
   ObjRef ref;
   Vec2 c;       // centre
-  Vec2 u, v;    // box axes
+  Vec2 u;       // box axis; the other one is u turned a quarter (Turned)
   Vec2 h;       // box half extents
   float r;      // circle radius
   bool circle;
 };
+// A box's second axis from its first: the first turned a quarter, anticlockwise.
+inline Vec2 Turned(Vec2 u) { return {-u.y, u.x}; }
+
 // Its bounds and the grid cells they cover, kept apart: the broad phase
 // reads only these, for thousands of pairs.
 struct Box {
@@ -89,6 +93,10 @@ struct Band {
 struct BandSets {
   Band rows, cols;
 };
+// A member of the many and one of the fewer whose bounds meet it.
+struct BandMeet {
+  int q, j;
+};
 // A member of the many and a word of the fewer it may meet.
 struct BandHit {
   int q;
@@ -112,6 +120,7 @@ struct PhysicsState {
   Grid grid;
   BandSets bands;
   std::vector<BandHit> hits;  // kept as long as the most a step had
+  std::vector<BandMeet> meet;  // the same
   std::vector<Pair> current, next, sorted, ends, begins;
   std::vector<uint32_t> counts;  // scratch of the pair sort
   // By slot: the generation and step an object was last switched off in. One
@@ -143,24 +152,41 @@ int16_t CellX(float x) { return CellOf((x - kGridMinX) * kInvCell, kGridW - 1); 
 int16_t CellY(float y) { return CellOf((y - kGridMinY) * kInvCell, kGridH - 1); }
 #endif
 
-void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
+// Where an object under a parent is, its scale and its angle, in the world.
+// Kept out of the gathering loop, as are the other seldom ways below: nothing
+// the loop works out has to be kept aside around their calls.
+struct Placed {
   Vec3 p;
   Vec2 sc;
   float ang;
-  if (World::ParentRef(o).gen == 0) {  // a root: its own transform is its world one
+};
+[[gnu::noinline]] Placed PlacedUnder(const GameObject* o) { return {o->position(), o->lossyScale(), o->angle()}; }
+
+// A collider's offset from its object, scaled and turned with it.
+[[gnu::noinline]] Vec2 OffsetOf(const Collider& c, Vec2 sc, float ang) {
+  return RotateDeg({c.offset.x * sc.x, c.offset.y * sc.y}, ang);
+}
+
+// The i-th shape of the step, and its bounds.
+void AddShape(PhysicsState& ps, GameObject* o, Collider* c, int i) {
+  Vec3 p;
+  Vec2 sc;
+  float ang;
+  if (World::ParentRef(o).gen == 0) [[likely]] {  // a root: its own transform is its world one
     p = o->localPosition;
     sc = {o->localScale.x, o->localScale.y};
     ang = o->localAngle;
   } else {
-    p = o->position();
-    sc = o->lossyScale();
-    ang = o->angle();
+    const Placed w = PlacedUnder(o);
+    p = w.p;
+    sc = w.sc;
+    ang = w.ang;
   }
   Shape s;
   Box b;
   s.ref = o->ref();
   Vec2 off{0, 0};
-  if (c->offset.x != 0 || c->offset.y != 0) off = RotateDeg({c->offset.x * sc.x, c->offset.y * sc.y}, ang);
+  if (c->offset.x != 0 || c->offset.y != 0) [[unlikely]] off = OffsetOf(*c, sc, ang);
   s.c = {p.x + off.x, p.y + off.y};
   // Both shapes are worked out and the collider's own is picked: circles and
   // boxes come mixed, so a branch on which it is would often guess wrong. A
@@ -168,16 +194,15 @@ void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
   const bool circle = c->shape == Collider::Shape::Circle;
   const float r = c->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
   s.u = ColliderAxes::For(*c, circle ? 0.0f : ang);  // (1, 0) at angle 0; a circle's turn is no matter
-  s.v = {-s.u.y, s.u.x};
+  const Vec2 v = Turned(s.u);
   s.h = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f};
-  float ex = std::fabs(s.u.x) * s.h.x + std::fabs(s.v.x) * s.h.y;
-  float ey = std::fabs(s.u.y) * s.h.x + std::fabs(s.v.y) * s.h.y;
+  float ex = std::fabs(s.u.x) * s.h.x + std::fabs(v.x) * s.h.y;
+  float ey = std::fabs(s.u.y) * s.h.x + std::fabs(v.y) * s.h.y;
   ex = circle ? r : ex;
   ey = circle ? r : ey;
   s.r = circle ? r : 0;
   s.circle = circle;
   b = {s.c.x - ex, s.c.y - ey, s.c.x + ex, s.c.y + ey};
-  const int i = ps.count++;
   ps.shapes[i] = s;
   ps.boxes[i] = b;
   TagId tag = o->tag;
@@ -191,10 +216,11 @@ void AddShape(PhysicsState& ps, GameObject* o, Collider* c) {
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 bool BoxCircle(const Shape& b, const Shape& c) {
+  const Vec2 bv = Turned(b.u);
   Vec2 d = c.c - b.c;
   float lx = std::clamp(Dot(d, b.u), -b.h.x, b.h.x);
-  float ly = std::clamp(Dot(d, b.v), -b.h.y, b.h.y);
-  Vec2 closest = b.c + b.u * lx + b.v * ly;
+  float ly = std::clamp(Dot(d, bv), -b.h.y, b.h.y);
+  Vec2 closest = b.c + b.u * lx + bv * ly;
   Vec2 e = c.c - closest;
   return Dot(e, e) <= c.r * c.r;
 }
@@ -202,10 +228,11 @@ bool BoxCircle(const Shape& b, const Shape& c) {
 // Separating axes of two rotated boxes: their four edge normals.
 bool BoxBox(const Shape& a, const Shape& b) {
   Vec2 d = b.c - a.c;
-  const Vec2 axes[4] = {a.u, a.v, b.u, b.v};
+  const Vec2 av = Turned(a.u), bv = Turned(b.u);
+  const Vec2 axes[4] = {a.u, av, b.u, bv};
   for (Vec2 ax : axes) {
-    float ra = a.h.x * std::fabs(Dot(a.u, ax)) + a.h.y * std::fabs(Dot(a.v, ax));
-    float rb = b.h.x * std::fabs(Dot(b.u, ax)) + b.h.y * std::fabs(Dot(b.v, ax));
+    float ra = a.h.x * std::fabs(Dot(a.u, ax)) + a.h.y * std::fabs(Dot(av, ax));
+    float rb = b.h.x * std::fabs(Dot(b.u, ax)) + b.h.y * std::fabs(Dot(bv, ax));
     if (!(std::fabs(Dot(d, ax)) <= ra + rb)) return false;  // NaN: apart
   }
   return true;
@@ -295,9 +322,15 @@ void BuildGrid(PhysicsState& ps, const std::vector<int>& list) {
   g.cellStart[0] = 0;
 }
 
-// Sets of single rows (columns) cleared, for n of them.
+// Sets of single rows (columns) cleared, for n of them. The unions' sets are
+// all written by JoinBand but for the spare ones.
 void ClearBand(Band& band, int n, size_t words) {
-  for (auto& l : band.level) l.assign((n + kSpan) * words, 0);
+  const size_t used = static_cast<size_t>(n) * words, all = (n + kSpan) * words;
+  band.level[0].assign(all, 0);
+  for (int k = 1; k < 3; ++k) {
+    band.level[k].resize(all);
+    std::fill(band.level[k].begin() + static_cast<std::ptrdiff_t>(used), band.level[k].end(), 0);
+  }
 }
 
 // Marks `bit` for the rows (or columns) lo to hi by two toggles, at lo and
@@ -348,6 +381,18 @@ inline uint64_t BandUnion(const Band& band, size_t words, int lo, int hi, size_t
   return l[lo * words + w] | l[(hi + 1 - (1 << k)) * words + w];
 }
 
+// The two sets, as at word 0, whose union is BandUnion's for every word of
+// rows (columns) lo to hi; false for more than kSpan of them.
+inline bool BandPair(const Band& band, size_t words, int lo, int hi, const uint64_t*& a, const uint64_t*& b) {
+  const int n = hi - lo + 1;
+  if (n > kSpan) return false;
+  const int k = (n >= 2) + (n >= 4);
+  const uint64_t* l = band.level[k].data();
+  a = l + lo * words;
+  b = l + (hi + 1 - (1 << k)) * words;
+  return true;
+}
+
 // Every pair of the many and the fewer (in band sets) whose bounds meet.
 void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<int>& many) {
   BandSets& g = ps.bands;
@@ -372,17 +417,71 @@ void TestBands(PhysicsState& ps, const std::vector<int>& few, const std::vector<
   size_t n = 0;
   for (int qi : many) {
     const Cells q = ps.cells[qi];
+    const uint64_t *ra, *rb, *ca, *cb;  // found once for all the words
+    if (BandPair(g.rows, words, q.y0, q.y1, ra, rb) && BandPair(g.cols, words, q.x0, q.x1, ca, cb)) {
+      for (size_t k = 0; k < words; ++k) {
+        const uint64_t m = (ra[k] | rb[k]) & (ca[k] | cb[k]);
+        hits[n] = {qi, static_cast<uint32_t>(k), m};
+        n += m != 0;
+      }
+      continue;
+    }
     for (size_t k = 0; k < words; ++k) {
       const uint64_t m = BandUnion(g.rows, words, q.y0, q.y1, k) & BandUnion(g.cols, words, q.x0, q.x1, k);
       hits[n] = {qi, static_cast<uint32_t>(k), m};
       n += m != 0;
     }
   }
+  // The same for the candidates: about a third of them meet, unforeseeably,
+  // so their bounds are all compared first and only those that meet are tested
+  // shape against shape (in the same order).
+  size_t c = 0;
   for (size_t h = 0; h < n; ++h) {
+    if (ps.meet.size() < c + 64) ps.meet.resize(2 * (c + 64));
+    BandMeet* meet = ps.meet.data();
     const int* f = few.data() + hits[h].word * 64;
-    for (uint64_t m = hits[h].bits; m; m &= m - 1) Test(ps, hits[h].q, f[std::countr_zero(m)]);
+    const int q = hits[h].q;
+    const Box qb = ps.boxes[q];
+    for (uint64_t m = hits[h].bits; m; m &= m - 1) {
+      const int j = f[std::countr_zero(m)];
+      const Box& b = ps.boxes[j];
+      meet[c] = {q, j};
+      c += (qb.maxx >= b.minx) & (b.maxx >= qb.minx) & (qb.maxy >= b.miny) & (b.maxy >= qb.miny);  // BoundsMeet
+    }
   }
+  for (size_t k = 0; k < c; ++k) Found(ps, ps.meet[k].q, ps.meet[k].j);
 }
+
+#if defined(__SSE2__)
+// Up to this many pairs, SortPairs places each by counting those before it.
+constexpr size_t kRankedPairs = 128;
+
+// A handful of pairs in PairLess order, each put where the count of those
+// before it says: a sort's comparisons would go either way unforeseeably, and
+// guessing wrong costs more than comparing every pair with every other, four
+// at a time. Their slots are below 0xFFFF, so both fit one 32-bit number,
+// with its top bit flipped to compare signed as unsigned (the spare numbers
+// past the end are above all of them).
+void RankPairs(PhysicsState& ps) {
+  auto& v = ps.next;
+  const size_t n = v.size(), padded = (n + 3) & ~size_t{3};
+  alignas(16) int32_t keys[kRankedPairs];
+  for (size_t i = 0; i < n; ++i)
+    keys[i] = static_cast<int32_t>((v[i].a.index << 16 | v[i].b.index) ^ 0x80000000u);
+  for (size_t i = n; i < padded; ++i) keys[i] = INT32_MAX;
+  ps.sorted.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const __m128i k = _mm_set1_epi32(keys[i]);
+    __m128i before = _mm_setzero_si128();
+    for (size_t j = 0; j < padded; j += 4)  // -1 in a lane for each smaller one
+      before = _mm_sub_epi32(before, _mm_cmpgt_epi32(k, _mm_load_si128(reinterpret_cast<const __m128i*>(keys + j))));
+    before = _mm_add_epi32(before, _mm_shuffle_epi32(before, _MM_SHUFFLE(1, 0, 3, 2)));
+    before = _mm_add_epi32(before, _mm_shuffle_epi32(before, _MM_SHUFFLE(2, 3, 0, 1)));
+    ps.sorted[_mm_cvtsi128_si32(before)] = v[i];
+  }
+  std::swap(v, ps.sorted);
+}
+#endif
 
 // The step's pairs in PairLess order. Every object in them is alive, so no
 // slot comes with two generations: two stable counting sorts, by the second
@@ -395,6 +494,9 @@ void SortPairs(PhysicsState& ps) {
   // Few pairs among many slots: counting would walk every slot twice for them.
   // The order is the same either way: no two pairs are alike.
   if (v.size() * 16 < top) {
+#if defined(__SSE2__)
+    if (v.size() <= kRankedPairs && top < 0xFFFF) return RankPairs(ps);
+#endif
     // By slots alone, one number each: no slot comes with two generations.
     auto key = [](const Pair& p) { return uint64_t{p.a.index} << 32 | p.b.index; };
     std::sort(v.begin(), v.end(), [&key](const Pair& x, const Pair& y) { return key(x) < key(y); });
@@ -627,14 +729,16 @@ void PhysicsStep(float dt) {
       o->SetPosition({p.x + v.x * dt, p.y + v.y * dt, p.z});
     }
   }
+  int n = 0;
   for (size_t i = 0; i < w.colliders.size(); ++i) {
     if (i + kAhead < w.colliders.size()) __builtin_prefetch(w.colliders[i + kAhead]);
     if (i + kAhead / 2 < w.colliders.size()) __builtin_prefetch(w.colliders[i + kAhead / 2]->collider());
     GameObject* o = w.colliders[i];
     if (!o->collider()->enabled || o->tag >= kMaxTags) continue;
     if (!ps.meets[o->tag] || !o->activeInHierarchy()) continue;
-    AddShape(ps, o, o->collider());
+    AddShape(ps, o, o->collider(), n++);  // counted here: a list's stores could be the count's
   }
+  ps.count = n;
 
   FindPairs(ps);
 

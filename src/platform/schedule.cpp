@@ -112,18 +112,24 @@ void Wait::await_suspend(co::coroutine_handle<Routine::promise_type> h) const {
 }
 
 void DueQueue::Ready(double now, uint64_t before) {
-  const size_t had = ready_.size();
-  for (size_t i = 0; i < waiting_.size();) {
-    if (waiting_[i].at <= now && waiting_[i].seq < before) {
-      ready_.push_back(waiting_[i]);
-      waiting_[i] = waiting_.back();
-      waiting_.pop_back();
-    } else {
-      ++i;
-    }
+  // Which are due, listed without a branch on each: a dozen or so of a
+  // hundred or more, mixed among them unforeseeably.
+  if (due_.size() < waiting_.size()) due_.resize(waiting_.size());
+  size_t n = 0;
+  for (size_t i = 0; i < waiting_.size(); ++i) {
+    due_[n] = static_cast<uint32_t>(i);
+    n += (waiting_[i].at <= now) & (waiting_[i].seq < before);
+  }
+  if (n == 0) return;
+  // Taken out from the last: what fills a gap from the end is never due.
+  for (size_t k = n; k-- > 0;) {
+    Due& d = waiting_[due_[k]];
+    ready_.push_back(d);
+    d = waiting_.back();
+    waiting_.pop_back();
   }
   // The order by a lambda, not a function: the sort then compares inline.
-  if (ready_.size() != had) std::sort(ready_.begin(), ready_.end(), [](const Due& a, const Due& b) { return a > b; });
+  std::sort(ready_.begin(), ready_.end(), [](const Due& a, const Due& b) { return a > b; });
 }
 
 std::vector<Due> DueQueue::InOrder() const {

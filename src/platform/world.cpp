@@ -19,17 +19,19 @@ NameTable& TagTable() {
 }
 }  // namespace
 
-WorldState& W() {
+namespace detail {
+SlotTable<ObjectSlot>* objectSlots = nullptr;
+std::atomic<WorldState*> world{nullptr};
+
+WorldState& MakeWorld() {
   static WorldState* w = [] {
     auto* made = new WorldState();  // lives for the program; Reset renews it in place
-    detail::objectSlots = &made->slots;
+    objectSlots = &made->slots;
+    world.store(made, std::memory_order_release);
     return made;
   }();
   return *w;
 }
-
-namespace detail {
-SlotTable<ObjectSlot>* objectSlots = nullptr;
 }  // namespace detail
 
 TagId InternTag(std::string_view tag) { return TagTable().Add(tag); }

@@ -1,6 +1,7 @@
 // State of the one World, shared by the engine's own implementation files.
 // Game logic never includes this.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,7 @@ class DueQueue {
  private:
   std::vector<Due> waiting_;
   std::vector<Due> ready_;  // latest first: taken from the back
+  std::vector<uint32_t> due_;  // scratch of Ready: places in waiting_
 };
 
 struct WorldState {
@@ -100,7 +102,16 @@ struct WorldState {
   Ref<Camera> mainCamera;
 };
 
-WorldState& W();
+namespace detail {
+extern std::atomic<WorldState*> world;  // set once, when first asked for
+WorldState& MakeWorld();
+}  // namespace detail
+// The one World, made when first asked for; it lives for the program. Asked
+// for on every engine path: once made, a load.
+inline WorldState& W() {
+  WorldState* w = detail::world.load(std::memory_order_acquire);
+  return w ? *w : detail::MakeWorld();
+}
 
 // Engine-internal operations on objects, behaviours and routines.
 class World {

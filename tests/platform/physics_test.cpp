@@ -1,7 +1,10 @@
 // Bodies, trigger contacts and the pair filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -333,6 +336,66 @@ TEST_F(PhysicsTest, ObjectSwitchedOffAndOnAgainInAStepGetsNoFurtherContactsInIt)
   EXPECT_GE(s->GetComponent<Recycler>()->hits, 2) << "back in play, it touches anew in the next step";
 }
 
+
+// Writes the contacts it hears begin into one list of events ("X+Y").
+struct Teller : Behaviour {
+  void OnTriggerEnter2D(Collider& c) override {
+    svtest::Events().push_back(gameObject().name + "+" + c.gameObject().name);
+  }
+};
+
+// Begins told in one step come in the order of their objects' slots, the
+// lower slot's side first, however many pairs there are among however many
+// objects: many among few, over a hundred among thousands, a handful among
+// them (in slots the case before freed, taken again last freed first),
+// hundreds among thousands. The sides' slots come in no order of making.
+TEST_F(PhysicsTest, BeginsComeInTheOrderOfTheirSlots) {
+  Components::Register<Teller>("Teller");
+  Physics::SetPairFilter("L", "R");
+  Templates::Add("filler", json{{"name", "filler"}});
+  for (const char* tag : {"L", "R"})
+    Templates::Add(tag, json{{"name", tag}, {"tag", tag}, {"collider", {{"circle", 0.05}}},
+                             {"components", {{"Teller", json::object()}}}});
+  struct Case {
+    int pairs, fillers;
+  } cases[] = {{60, 0}, {120, 2000}, {5, 100}, {200, 3400}};
+  for (auto c : cases) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < c.fillers; ++i) made.push_back(Instantiate(Templates::Find("filler"), {0, 0, 0}));
+    std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    for (int i = 0; i < c.pairs; ++i) {  // 0.5 apart on a grid, the two sides of a pair 0.05 apart
+      Vec3 at{-4.75f + static_cast<float>(i % 20) * 0.5f, -6.75f + static_cast<float>(i / 20) * 0.5f, 0};
+      auto side = [&](const char* tag, float dx) {
+        GameObject* o = Instantiate(Templates::Find(tag), {at.x + dx, at.y, 0});
+        o->name = std::string(tag) + std::to_string(i);
+        made.push_back(o);
+        return o;
+      };
+      GameObject *l, *r;
+      if (i % 3 == 0) {
+        r = side("R", 0.05f);
+        l = side("L", 0);
+      } else {
+        l = side("L", 0);
+        r = side("R", 0.05f);
+      }
+      pairs.push_back(l->ref().index < r->ref().index ? std::pair{l, r} : std::pair{r, l});
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) {
+      return std::pair{x.first->ref().index, x.second->ref().index} < std::pair{y.first->ref().index, y.second->ref().index};
+    });
+    std::vector<std::string> want;
+    for (auto [first, second] : pairs) {
+      want.push_back(first->name + "+" + second->name);
+      want.push_back(second->name + "+" + first->name);
+    }
+    svtest::Events().clear();
+    Step();
+    EXPECT_EQ(svtest::Events(), want) << c.pairs << " pairs among " << made.size() << " objects";
+    for (GameObject* o : made) Destroy(o);
+    Step();
+  }
+}
 
 // Writes its start and its contacts into one list of events.
 struct StartThenTouch : Behaviour {

@@ -1,6 +1,11 @@
 // Frame time, time scale, delayed calls and timed routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/data.h"
 #include "platform/log.h"
 #include "platform/routine.h"
@@ -126,6 +131,40 @@ TEST_F(Schedule, CallsDueInOneFrameRunByTimeThenByAskingAndNewOnesWait) {
   std::vector<std::string> want{"d@" + now, "b@" + now, "e@" + now, "a@" + now, "c@" + now,
                                 "d@" + next, "b@" + next, "e@" + next, "a@" + next, "c@" + next};
   EXPECT_EQ(Events(), want);
+}
+
+// Calls asked for at one time, their delays spread over many frames in no
+// order of asking: each runs once, in the first frame whose time reaches it,
+// all of them by their times, however many wait beside them.
+TEST_F(Schedule, CallsAmongManyWaitingRunInTheFrameTheyComeDueByTheirTimes) {
+  Templates::Add("R", nlohmann::json{{"name", "r"}});
+  const double asked = Engine::clock().time;
+  const int before = Engine::clock().frame;
+  std::vector<std::pair<float, std::string>> calls;
+  for (int k = 0; k < 40; ++k) {
+    const float delay = 0.003f + static_cast<float>((k * 7) % 40) * 0.0125f;  // none alike
+    Relay* r = Instantiate(Templates::Find("R"), {0, 0, 0})->AddComponent<Relay>();
+    r->id = std::string("c") + std::to_string(k);
+    r->again = false;
+    r->Invoke("Call", delay);
+    calls.emplace_back(delay, r->id);
+  }
+  std::vector<double> timeOf;  // of each frame that follows
+  for (int f = 0; f < 40; ++f) {
+    Frames(1);
+    timeOf.push_back(Engine::clock().time);
+  }
+  std::sort(calls.begin(), calls.end());
+  std::vector<std::string> want;
+  for (const auto& [delay, id] : calls) {
+    size_t f = 0;
+    while (timeOf[f] < asked + delay) ++f;
+    want.push_back(id + "@" + std::to_string(before + 1 + static_cast<int>(f)));
+  }
+  std::vector<std::string> ran;
+  for (const auto& e : Events())
+    if (e.find('@') != std::string::npos) ran.push_back(e);
+  EXPECT_EQ(ran, want);
 }
 
 struct Counter : Behaviour {
