@@ -118,7 +118,7 @@ void DueQueue::Ready(double now, uint64_t before) {
   size_t n = 0;
   for (size_t i = 0; i < waiting_.size(); ++i) {
     due_[n] = static_cast<uint32_t>(i);
-    n += (waiting_[i].at <= now) & (waiting_[i].seq < before);
+    n += static_cast<size_t>(waiting_[i].at <= now) & static_cast<size_t>(waiting_[i].seq < before);
   }
   if (n == 0) return;
   // Taken out from the last: what fills a gap from the end is never due.
