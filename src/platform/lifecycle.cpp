@@ -122,12 +122,13 @@ void ForActiveSubtree(GameObject* o, F&& f) {
     if (auto* c = k.get(); c && c->activeSelf()) ForActiveSubtree(c, f);
 }
 
-// A short list of behaviours that asks the heap for nothing while it holds
-// a handful, as nearly every object's do: objects go in and out of play by
-// the dozen each frame.
-class Behaviours {
+// A short list that asks the heap for nothing while it holds a handful, as
+// nearly every object's behaviours and nearly every removed subtree do:
+// objects go in and out of play by the dozen each frame.
+template <class T>
+class ShortList {
  public:
-  void push_back(Behaviour* b) {
+  void push_back(T* b) {
     if (n_ < kInline) {
       inline_[n_] = b;
     } else {
@@ -136,15 +137,16 @@ class Behaviours {
     }
     ++n_;
   }
-  Behaviour* const* begin() const { return n_ <= kInline ? inline_ : more_.data(); }
-  Behaviour* const* end() const { return begin() + n_; }
+  T* const* begin() const { return n_ <= kInline ? inline_ : more_.data(); }
+  T* const* end() const { return begin() + n_; }
 
  private:
   static constexpr size_t kInline = 8;
-  Behaviour* inline_[kInline];
-  std::vector<Behaviour*> more_;
+  T* inline_[kInline];
+  std::vector<T*> more_;
   size_t n_ = 0;
 };
+using Behaviours = ShortList<Behaviour>;
 
 // A copy: handlers may add behaviours to the object they run on.
 Behaviours BehavioursOf(GameObject* o) {
@@ -205,7 +207,7 @@ void World::RemoveNow(GameObject* o) {
   auto& w = W();
   if (!o || o->removing_) return;
   bool wasActive = o->activeInHierarchy();
-  std::vector<GameObject*> all;
+  ShortList<GameObject> all;
   ForSubtree(o, [&](GameObject* x) { all.push_back(x); });
   for (GameObject* x : all) {
     StopRoutinesOf(x);

@@ -158,6 +158,7 @@ GameObject* Loader::BuildTree(const json& descIn, GameObject* parent, int active
     ReadBuiltins(*o, p);
     if (keeping) Prototype::KeepParts(*keeping, &desc, *o, described);
   }
+  if (keeping) keeping->leaf = !desc.contains("children");
   if (kept && kept->behaviours) CopyBehaviours(*o, *kept);
   else ReadComponents(*o, p, keeping);
   const json* kids = p.Raw("children");
@@ -218,13 +219,33 @@ void Loader::Resolve() {
 
 // ---- Copies of templates, scenes ---------------------------------------
 
+namespace {
+// A copy of a template kept whole (one object, its parts and behaviours
+// copied, nothing to look up): what BuildTree and Resolve do for it, without
+// a reader. Explosions are made this way, several a frame in a busy fight.
+GameObject* CopyWhole(const KeptObject& kept, Vec3 position, bool active) {
+  GameObject* o = World::Create(kept.parts->name, nullptr, active);
+  if (W().building) W().createdDuringBuild.push_back(o->ref());
+  Prototype::Apply(*kept.parts, *o);
+  for (const KeptBehaviour& k : *kept.behaviours) Prototype::AddBehaviour(k, *o);
+  o->SetPosition(position);
+  if (!W().building && o->activeInHierarchy()) World::Activated(o);
+  return o;
+}
+}  // namespace
+
 GameObject* Instantiate(TemplateId t, Vec3 position, bool active) {
   const json* desc = TemplateTable::Desc(t);
   if (!desc) return nullptr;
   bool first = TemplateTable::FirstCopy(t);
-  Loader l(first ? TemplateTable::Origin(t) : std::string(), !first);  // later copies tell nothing
-  l.proto_ = TemplateTable::PrototypeOf(t);
-  if (l.proto_) l.proto_->Check();
+  Prototype* proto = TemplateTable::PrototypeOf(t);
+  if (proto) proto->Check();
+  // Later copies tell nothing, so one kept whole needs no reader.
+  if (!first && proto)
+    if (const KeptObject* kept = proto->Find(TemplateTable::ResolvedOf(t)->desc); kept && kept->whole())
+      return CopyWhole(*kept, position, active);
+  Loader l(first ? TemplateTable::Origin(t) : std::string(), !first);
+  l.proto_ = proto;
   GameObject* root = l.BuildTree(*desc, nullptr, active ? 1 : 0, 0, t);
   if (!root) return nullptr;
   root->SetPosition(position);

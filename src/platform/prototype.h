@@ -55,6 +55,15 @@ struct KeptObject {
   // nullopt: read anew (a behaviour that cannot be copied, or that asked for
   // a reference outside itself).
   std::optional<std::vector<KeptBehaviour>> behaviours;
+  bool leaf = false;  // its description has no children
+  // Plain parts, behaviours copied, no references and no children: a copy
+  // needs nothing of the reader.
+  bool whole() const {
+    if (!leaf || !parts || !behaviours) return false;
+    for (const KeptBehaviour& b : *behaviours)
+      if (!b.refs.empty()) return false;
+    return true;
+  }
 };
 
 class Prototype {

@@ -8,12 +8,28 @@
 
 namespace sv {
 
+namespace {
+// The method found last, in its table (tables live as long as the program):
+// a ship asks for the same one on every hit it takes.
+struct LastFound {
+  const MethodTable* table = nullptr;
+  std::string_view name;  // the table's own key
+  MethodFn fn = nullptr;
+};
+thread_local LastFound last;
+}  // namespace
+
 void Behaviour::Invoke(std::string_view method, float delay) {
   const MethodTable* t = Methods();
   MethodFn fn = nullptr;
-  if (t) {
+  if (t && t == last.table && method == last.name) {
+    fn = last.fn;
+  } else if (t) {
     auto it = t->find(method);
-    if (it != t->end()) fn = it->second;
+    if (it != t->end()) {
+      fn = it->second;
+      last = {t, it->first, fn};
+    }
   }
   if (!fn) {
     Log::Line("Invoke: no method \"" + std::string(method) + "\" on " + gameObject().name);

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/sprite.h"
 #include "platform/data.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -233,6 +235,62 @@ TEST_F(TemplateCopies, CopiesFollowWhatTheirNamesStandForWhenTheyAreMade) {
   }
   Clips::Clear();
   for (const std::string& n : clips) Clips::Find(n);
+}
+
+// What a copy of one object is, however it is made: the first copy, later
+// ones (with nothing to look up they are made without reading), copies made
+// inactive and copies made while a scene is built.
+TEST_F(TemplateCopies, CopiesOfOneObjectComeIntoPlayAsTheFirstDid) {
+  Loader scene;
+  GameObject* tower = scene.Build(json{{"name", "Tower"}}, nullptr);
+  scene.Resolve();
+  Templates::Add("Boom", json::parse(R"({"name": "Boom", "tag": "Enemy", "scale": [3, 2, 1], "angle": 30,
+      "sprite": {"name": "explosion_0", "layer": 6}, "collider": {"circle": 0.4},
+      "frames": {"names": ["explosion_0", "explosion_1"], "fps": 9},
+      "components": {"Probe": {"id": "boom"}, "Runner": {}}})"));
+  Templates::Add("Aimed", json::parse(R"({"name": "Aimed", "components": {"Rig": {"outside": "@Tower", "speed": 4}}})"));
+  const struct {
+    const char* what;
+    bool active;
+  } cases[] = {{"active", true}, {"inactive", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE("copy " + std::to_string(i));
+      svtest::Events().clear();
+      GameObject* o = Instantiate(Templates::Find("Boom"), {float(i), 2, 0}, c.active);
+      ASSERT_NE(o, nullptr);
+      EXPECT_EQ(o->name, "Boom");
+      EXPECT_EQ(o->activeSelf(), c.active);
+      EXPECT_EQ(o->position().x, float(i));
+      EXPECT_EQ(o->position().y, 2);
+      EXPECT_EQ(o->localScale.x, 3);
+      EXPECT_EQ(o->localAngle, 30);
+      ASSERT_TRUE(o->sprite() && o->collider() && o->spriteAnimation());
+      EXPECT_EQ(o->sprite()->layer, 6);
+      EXPECT_EQ(o->collider()->shape, Collider::Shape::Circle);
+      EXPECT_EQ(o->spriteAnimation()->frames.size(), 2u);
+      Engine::Frame(1.0f / 60.0f);
+      Engine::Frame(1.0f / 60.0f);
+      EXPECT_EQ(o->GetComponent<Runner>()->frames, c.active ? 2 : 0) << "started by the next frame and walked in it";
+      EXPECT_EQ(svtest::Events(), c.active ? (std::vector<std::string>{"boom.Awake", "boom.OnEnable", "boom.Start"})
+                                           : std::vector<std::string>{});
+      GameObject* a = Instantiate(Templates::Find("Aimed"), {0, 0, 0}, c.active);
+      ASSERT_NE(a, nullptr);
+      EXPECT_EQ(a->GetComponent<Rig>()->outside.get(), tower) << "a reference is still looked up";
+      EXPECT_FLOAT_EQ(a->GetComponent<Rig>()->speed, 4);
+    }
+  }
+  // Copies made while a scene is built wake when it is.
+  SceneManager::Register("Field", [] {
+    for (int i = 0; i < 3; ++i) Instantiate(Templates::Find("Boom"), {0, 0, 0});
+  });
+  svtest::Events().clear();
+  SceneManager::LoadScene("Field");
+  Engine::Frame(1.0f / 60.0f);
+  int awake = 0;
+  for (const std::string& e : svtest::Events()) awake += e == "boom.Awake";
+  EXPECT_EQ(awake, 3);
 }
 
 }  // namespace
