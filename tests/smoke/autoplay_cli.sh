@@ -52,7 +52,10 @@ grep -q '^Random Spawn!!!$' "$WORK/ten.out" || fail "no generated stage was star
 
 # In the window (when there is a display and the build has one): the player taps START on the
 # title, and the play scene saves the stage it starts; nobody at the controls stays on the title.
-if [ -n "${DISPLAY:-}" ] && "$BIN" --help | grep -q -- "--fullscreen"; then
+# On a display of its own: a window another test opens on a shared one takes
+# the focus, and a game that loses the focus pauses, as it should.
+if [ -n "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null && "$BIN" --help | grep -q -- "--fullscreen"; then
+  own() { xvfb-run -a -s "-screen 0 1280x1280x24" "$@"; }
   # Up to 60 s of wall time (a loaded machine draws slowly); done once the
   # play scene has saved the stage it starts.
   started() {
@@ -64,17 +67,19 @@ except (OSError, ValueError, KeyError):
     sys.exit(1)
 ' "$1"
   }
-  "$BIN" --autoplay --seconds 60 --store "$WORK/window.json" --resources "$SRC/resources" >/dev/null 2>&1 &
+  xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --autoplay --seconds 60 --store "$WORK/window.json" \
+    --resources "$SRC/resources" >/dev/null 2>&1 &
   game=$!
   for _ in $(seq 1 600); do
     started "$WORK/window.json" && break
     kill -0 $game 2>/dev/null || break
     sleep 0.1
   done
+  pkill -P $game 2>/dev/null  # the game and its display, then xvfb-run
   kill $game 2>/dev/null
   wait $game 2>/dev/null
   started "$WORK/window.json" || fail "in the window the player did not start the game from the title"
-  "$BIN" --seconds 8 --store "$WORK/idle.json" --resources "$SRC/resources" >/dev/null 2>&1
+  own "$BIN" --seconds 8 --store "$WORK/idle.json" --resources "$SRC/resources" >/dev/null 2>&1
   python3 -c '
 import json, sys
 d = json.load(open(sys.argv[1]))
