@@ -93,6 +93,7 @@ Provider& provider() { return *Current(); }
 void Post(std::function<void()> event) { Queue().push_back(std::move(event)); }
 void Pump(float unscaledDt) {
   provider().Pump(unscaledDt);
+  if (Queue().empty()) return;  // nearly every frame: moving a deque away costs it a new one
   auto batch = std::move(Queue());
   Queue().clear();
   for (auto& e : batch) e();

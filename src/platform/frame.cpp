@@ -59,9 +59,13 @@ void Frame(float unscaledDt) {
   w.time += w.dt;
   World::RunDue();
 
-  auto removals = std::move(w.removeAtFrameEnd);
-  w.removeAtFrameEnd.clear();
+  // Both lists keep their room from frame to frame; what a removal asks to
+  // remove waits for the next frame's end.
+  std::vector<ObjRef> removals = std::move(w.removing);
+  removals.swap(w.removeAtFrameEnd);
   for (ObjRef r : removals) World::RemoveNow(r.get());
+  removals.clear();
+  w.removing = std::move(removals);
   Audio::device().Pump();
 
   if (w.sceneRequested) World::ChangeScene();

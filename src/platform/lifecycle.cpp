@@ -247,7 +247,9 @@ void World::StartPending() {
   // Starts in activation order; what a Start activates starts in the same pass.
   // A behaviour switched off (enabled false) waits and starts once it is on.
   std::vector<WorldState::PendingStart> waiting;
-  std::vector<Behaviour*> batch;
+  // The last call's list, to fill again without the heap (a Start that gets
+  // here again finds it taken and uses one of its own).
+  std::vector<Behaviour*> batch = std::move(w.startBatch);
   while (!w.toStart.empty()) {
     batch.clear();
     for (const auto& p : w.toStart)
@@ -265,7 +267,9 @@ void World::StartPending() {
       b->Start();
     }
   }
-  w.toStart = std::move(waiting);
+  if (!waiting.empty()) w.toStart.swap(waiting);  // toStart keeps its room otherwise
+  batch.clear();
+  w.startBatch = std::move(batch);
 }
 
 void Destroy(GameObject* o, float delay) {

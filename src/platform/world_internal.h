@@ -74,6 +74,7 @@ struct WorldState {
   // behaviour's object is removed.
   struct PendingStart { Behaviour* b; ObjRef obj; };
   std::vector<PendingStart> toStart;
+  std::vector<Behaviour*> startBatch;  // StartPending's scratch, kept for its room
   uint64_t behaviourSeq = 0;
   // Objects with parts the engine advances itself, in no particular order.
   std::vector<GameObject*> bodies, colliders;  // active ones only
@@ -93,6 +94,7 @@ struct WorldState {
   SlotTable<RoutineSlot> routines;
 
   std::vector<ObjRef> removeAtFrameEnd;
+  std::vector<ObjRef> removing;  // the frame end's scratch, kept for its room
 
   std::unordered_map<std::string, SceneManager::Builder> scenes;
   std::string activeScene, pendingScene;
