@@ -300,6 +300,9 @@ int main(int argc, char** argv) {
     d.width = o.width;
     d.height = o.height;
     d.fullscreen = o.fullscreen;
+    d.renderer = o.renderer == "gl"         ? sv::DesktopOptions::Renderer::Gl
+                 : o.renderer == "software" ? sv::DesktopOptions::Renderer::Software
+                                            : sv::DesktopOptions::Renderer::Auto;
     d.seconds = o.seconds;
     d.screenshot = o.screenshot;
     if (start.replay) {

@@ -17,6 +17,9 @@ const char* const kUsage =
     "  --report               print a JSON report as the last line (headless)\n"
     "  --width W, --height H  window size in pixels (default 540 x 960)\n"
     "  --fullscreen           start in full screen (F11 toggles)\n"
+    "  --renderer auto|gl|software\n"
+    "                         who draws the window: GL, or the game itself on the CPU; auto\n"
+    "                         (default) draws on the CPU where GL is a software rasterizer\n"
     "  --screenshot PATH      save a PNG of the last frame before quitting (window)\n"
     "  --ads simulated|none   adverts: an in-game advert card (default) or none that ever fill\n"
     "  --ad-config FILE       advert identifiers and timings over resources/ads.json\n"
@@ -104,7 +107,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
       o.storeChurn = true;
     } else if (a == "--seconds" || a == "--seed" || a == "--store" || a == "--resources" || a == "--width" ||
                a == "--height" || a == "--screenshot" || a == "--ads" || a == "--ad-config" || a == "--scene" ||
-               a == "--record" || a == "--replay" || a == "--hash-every" || a == "--until-stage") {
+               a == "--record" || a == "--replay" || a == "--hash-every" || a == "--until-stage" ||
+               a == "--renderer") {
       auto v = value();
       if (!v) return bad(std::string(a) + " needs a value");
       if (a == "--seed" || a == "--store" || a == "--ads" || a == "--ad-config" || a == "--scene" || a == "--record")
@@ -138,6 +142,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
         if (*v != "simulated" && *v != "none")
           return bad("--ads must be \"simulated\" or \"none\", not " + Quoted(*v));
         o.ads = *v;
+      } else if (a == "--renderer") {
+        if (*v != "auto" && *v != "gl" && *v != "software")
+          return bad("--renderer must be \"auto\", \"gl\" or \"software\", not " + Quoted(*v));
+        o.renderer = *v;
       } else if (a == "--scene") {
         if (*v != "Title" && *v != "GameScene" && *v != "EndScene")
           return bad("--scene must be \"Title\", \"GameScene\" or \"EndScene\", not " + Quoted(*v));

@@ -15,6 +15,7 @@ struct CommandLine {
   std::string resources;
   int width = 540, height = 960;
   bool fullscreen = false;
+  std::string renderer = "auto";  // "auto", "gl" or "software": who draws the window
   std::string screenshot;
   std::string ads = "simulated";  // "simulated" or "none"
   std::string adConfig;           // advert identifiers over resources/ads.json

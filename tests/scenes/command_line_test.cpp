@@ -106,4 +106,21 @@ TEST(CommandLine, StartsInTheTitleUnlessAnotherSceneIsNamed) {
   EXPECT_EQ(message, "--scene needs a value");
 }
 
+TEST(CommandLine, LetsTheAutomaticChoiceOfRendererBeOverruled) {
+  CommandLine o;
+  std::string message;
+  ASSERT_EQ(Parse({}, o, message), CommandLineResult::Run);
+  EXPECT_EQ(o.renderer, "auto");
+  for (const char* renderer : {"auto", "gl", "software"}) {
+    CommandLine c;
+    ASSERT_EQ(Parse({"--renderer", renderer}, c, message), CommandLineResult::Run) << message;
+    EXPECT_EQ(c.renderer, renderer);
+  }
+  for (const char* bad : {"GL", "cpu", "", "software "}) {
+    CommandLine c;
+    EXPECT_EQ(Parse({"--renderer", bad}, c, message), CommandLineResult::Bad) << bad;
+    EXPECT_EQ(message, std::string("--renderer must be \"auto\", \"gl\" or \"software\", not \"") + bad + "\"");
+  }
+}
+
 }  // namespace

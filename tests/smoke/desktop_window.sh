@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the desktop build for a few seconds in a virtual X display and checks
 # what the window showed: a 9:16 view with black bars in a square and in a
-# tall window, covered by the backdrop, with enemy ships on it. Also checks
+# tall window, covered by the backdrop, with enemy ships on it, drawn by the
+# game on the CPU (as it chooses under Xvfb's software GL) and by GL. Also checks
 # that the window game prints no log lines unless --verbose is given, that a
 # machine without a display or without GL gets one clear message and exit
 # code 1, not a crash, and a broken resources folder status 2.
@@ -23,12 +24,13 @@ export XDG_DATA_HOME="$WORK/data"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# name width height: plays, saves the last frame, checks it.
+# name width height [flags]: plays, saves the last frame, checks it.
 play_and_check() {
   local name=$1 w=$2 h=$3
+  shift 3
   local shot="$WORK/$name.png" log="$WORK/$name.log"
   xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --scene GameScene --verbose --seconds "$SECONDS_TO_PLAY" \
-    --screenshot "$shot" --width "$w" --height "$h" --resources "$SRC/resources" --store "$WORK/$name.json" >"$log" 2>&1
+    --screenshot "$shot" --width "$w" --height "$h" --resources "$SRC/resources" --store "$WORK/$name.json" "$@" >"$log" 2>&1
   local rc=$?
   if [ $rc -ne 0 ] || [ ! -s "$shot" ]; then
     fail "$name: starveil exited with $rc and no screenshot"; sed 's/^/  | /' "$log"; return
@@ -52,6 +54,11 @@ play_and_check() {
 
 play_and_check square 800 800  # bars left and right
 play_and_check tall 450 1000   # bars above and below
+grep -q "frames drawn on the CPU (llvmpipe" "$WORK/square.log" ||
+  fail "under Xvfb's llvmpipe the game did not draw on the CPU: $(grep "Desktop:" "$WORK/square.log" | head -3)"
+play_and_check square_gl 800 800 --renderer gl
+play_and_check tall_gl 450 1000 --renderer gl
+grep -q "frames drawn on the CPU" "$WORK/square_gl.log" && fail "--renderer gl drew on the CPU"
 
 # Without --verbose the window game keeps its log off the terminal.
 xvfb-run -a -s "-screen 0 1280x1280x24" "$BIN" --scene GameScene --seconds 3 --resources "$SRC/resources" \

@@ -9,6 +9,10 @@ namespace sv {
 struct DesktopOptions {
   int width = 540, height = 960;
   bool fullscreen = false;
+  // Who draws the frames: GL, or the game itself on the CPU into the
+  // window's pixels. Auto takes the CPU where GL is a software rasterizer
+  // (no GPU): there the game's own drawing costs a fraction of GL's.
+  enum class Renderer { Auto, Gl, Software } renderer = Renderer::Auto;
   double seconds = 0;      // > 0: quit after this much wall time
   std::string screenshot;  // non-empty: PNG of the last frame, written just before quitting
   // Called before every engine frame with the last frame's time. When set

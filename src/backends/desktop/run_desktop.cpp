@@ -28,6 +28,8 @@
 #include "backends/desktop/pad_rumble.h"
 #include "backends/desktop/screenshot.h"
 #include "backends/desktop/sdl_audio_device.h"
+#include "backends/desktop/software_gl.h"
+#include "backends/desktop/window_pixels.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -37,6 +39,7 @@
 #include "platform/time.h"
 #include "platform/world.h"
 #include "render/framebuffer_read.h"
+#include "render/soft_renderer.h"
 #include "render/sprite_renderer.h"
 
 namespace sv {
@@ -120,6 +123,42 @@ bool SaveScreenshot(const render::Gl& gl, const std::string& path, int w, int h)
   return false;
 }
 
+bool SaveScreenshot(const desktop::WindowPixels& pixels, const std::string& path) {
+  std::string error;
+  if (desktop::WritePng(path, pixels.width(), pixels.height(), pixels.ReadRgba(), &error)) return true;
+  Log::Error("Screenshot not saved: " + error);
+  return false;
+}
+
+// Whether the game draws its frames on the CPU, into the window's pixels:
+// where asked to, or where GL is itself a software rasterizer, which wakes
+// its threads and runs every pixel through compiled shader code each frame.
+// The window's GL context is let go of then; should the window's pixels be
+// out of reach, it is made again and GL draws after all. `said`: the line
+// for the log, which is the booting game's until it is joined.
+bool DrawOnCpu(DesktopOptions::Renderer asked, desktop::GlWindow& win, std::string* said, std::string* error) {
+  const GLubyte* name = win.gl.GetString(GL_RENDERER);
+  const std::string renderer = name ? reinterpret_cast<const char*>(name) : "an unnamed GL";
+  using R = DesktopOptions::Renderer;
+  if (asked == R::Gl || (asked == R::Auto && !desktop::IsSoftwareRasterizer(renderer))) {
+    *said = "Desktop: " + win.version;
+    return false;
+  }
+  SDL_GL_MakeCurrent(win.window, nullptr);
+  SDL_GL_DeleteContext(win.context);
+  win.context = nullptr;
+  std::string why;
+  if (desktop::WindowPixelsAvailable(win.window, &why)) {
+    *said = "Desktop: frames drawn on the CPU (" +
+            (asked == R::Software ? std::string("asked for") : renderer + " is a software rasterizer") + ")";
+    return true;
+  }
+  *said = "Desktop: " + win.version + " draws the frames: the window's pixels are out of reach (" + why + ")";
+  win.context = SDL_GL_CreateContext(win.window);
+  if (!win.context) *error = std::string("no GL context after all: ") + SDL_GetError();
+  return false;
+}
+
 // A software rasterizer compiles a program when it first draws with it, and
 // the boot reads and builds the scenes: the scratch memory of both, freed,
 // would stay with the process for good, in the middle of its heap.
@@ -182,19 +221,34 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   preload.Wait();
   std::unique_ptr<desktop::GlWindow> win = desktop::OpenGlWindow("Starveil", opt.width, opt.height, flags, &error);
   if (!win) return fail(error);
-  render::SpriteRenderer renderer(win->gl);
-  if (!renderer.Init(&error)) return fail(error);
+  std::string drawnBy;
+  const bool onCpu = DrawOnCpu(opt.renderer, *win, &drawnBy, &error);
+  if (!error.empty()) return fail(error);
+  // One of the two draws; the GL one goes before the window and its context.
+  std::optional<render::SpriteRenderer> gpu;
+  std::optional<render::SoftRenderer> cpu;
+  std::optional<desktop::WindowPixels> pixels;
+  if (onCpu) {
+    cpu.emplace();
+    pixels.emplace(win->window);
+  } else {
+    gpu.emplace(win->gl);
+    if (!gpu->Init(&error)) return fail(error);
+  }
 
-  const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+  const bool vsync = !onCpu && SDL_GL_SetSwapInterval(1) == 0;
   desktop::FramePacer pacer(DisplayHz(win->window), vsync);
 
   boot.Join();
-  Log::Line("Desktop: " + win->version);
+  Log::Line(drawnBy);
   int dw = 0, dh = 0;
   win->DrawableSize(dw, dh);
   Screen::SetSize(dw, dh);
-  renderer.LoadSprites();
-  // The pictures are on the GPU now; the game needs only their names and sizes.
+  if (gpu)
+    gpu->LoadSprites();
+  else
+    cpu->LoadSprites();
+  // The pictures are on their pages now; the game needs only their names and sizes.
   Sprites::ReleasePixels();
 
   // Started after the first frame: nothing of them is needed to show it.
@@ -204,7 +258,23 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
   desktop::FrameLog frameLog;
   std::vector<desktop::DesktopAction> actions;
   std::vector<InputEvent> input;
-  const DrawFn drawFrame = [&](const DrawList& list) { renderer.Draw(list, dw, dh); }, noDraw;
+  bool drawn = false;          // on the CPU: the window's pixels hold a frame to show
+  bool toldOfPixels = false;   // that the window's pixels failed, said once
+  const auto pixelsFailed = [&](const std::string& why) {
+    if (!toldOfPixels) Log::Error("Desktop: a frame was not shown: " + why);
+    toldOfPixels = true;
+  };
+  const DrawFn drawFrame = [&](const DrawList& list) {
+    if (gpu) return gpu->Draw(list, dw, dh);
+    render::PixelTarget target;
+    std::string why;
+    drawn = pixels->Begin(target, &why);
+    if (drawn)
+      cpu->Draw(list, target);
+    else
+      pixelsFailed(why);
+  }, noDraw;
+  long shown = 0;  // frames presented
   const double start = Seconds();
   double last = start;
   float lastFrame = 0;  // the time the last engine frame took
@@ -299,14 +369,20 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     }
     last = now;
     if (quit) {
-      if (!opt.screenshot.empty()) ok = SaveScreenshot(win->gl, opt.screenshot, dw, dh);
+      if (!opt.screenshot.empty())
+        ok = gpu ? SaveScreenshot(win->gl, opt.screenshot, dw, dh) : drawn && SaveScreenshot(*pixels, opt.screenshot);
       break;
     }
     if (draw) {
-      SDL_GL_SwapWindow(win->window);
+      std::string why;
+      if (gpu)
+        SDL_GL_SwapWindow(win->window);
+      else if (drawn && !pixels->Present(&why))
+        pixelsFailed(why);
       frameLog.Presented(paused);
       redraw = false;
-      if (renderer.lastFrame().firstDraws > 0) ReturnFreedHeap();
+      ++shown;
+      if (gpu ? gpu->lastFrame().firstDraws > 0 : shown == 1) ReturnFreedHeap();
     }
     if (!soundStarted) {
       soundStarted = true;
