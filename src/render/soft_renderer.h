@@ -5,25 +5,19 @@
 // code; a 2D game needs only copies and blends.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "platform/world.h"
 #include "render/atlas.h"
 #include "render/frame_builder.h"
 #include "render/pixel_font.h"
+#include "render/pixel_target.h"
 #include "render/quad_batch.h"
+#include "render/registry_atlas.h"
+#include "render/soft_raster.h"
 #include "render/sprite_renderer.h"
 #include "render/view_mapping.h"
 
 namespace sv::render {
-
-// Where a frame is drawn: 32-bit pixels, rows top first.
-struct PixelTarget {
-  uint32_t* pixels = nullptr;
-  int width = 0, height = 0;
-  int pitch = 0;  // pixels from one row's start to the next's
-  // Bit positions of red, green and blue in a pixel; the fourth byte is
-  // written as 0xff.
-  int redShift = 16, greenShift = 8, blueShift = 0;
-};
 
 class SoftRenderer {
  public:
@@ -53,8 +47,9 @@ class SoftRenderer {
   PixelFont font_;
   PixelRect view_;
   FrameStats stats_;
-  bool fromRegistry_ = false;
-  int registryCount_ = -1;
+  RegistryAtlas registry_;
+  std::vector<PixelOrder> pageOrders_;  // each page's channel order now (pages are turned once, in place)
+  SoftRaster raster_;
 };
 
 }  // namespace sv::render

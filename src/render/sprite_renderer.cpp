@@ -77,46 +77,14 @@ bool SpriteRenderer::Init(std::string* error) {
 }
 
 void SpriteRenderer::LoadSprites() {
-  const int count = Sprites::count();
-  bool released = false;
-  if (fromRegistry_ && count > registryCount_)
-    for (SpriteId id = 0; id < registryCount_ && !released; ++id) released = Sprites::PixelsReleased(id);
-  if (released) {
-    AddSprites(registryCount_, count);
-  } else {
-    std::vector<const SpriteImage*> images;
-    images.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (SpriteId id = 0; id < count; ++id) images.push_back(Sprites::Get(id));
-    Atlas atlas = BuildAtlas(images, pageSize_);
-    for (const std::string& p : atlas.problems) Log::Line("Renderer: " + p);
-    SetAtlas(std::move(atlas), PixelFont::FromSprites());
-  }
-  fromRegistry_ = true;
-  registryCount_ = count;
-}
-
-// The pictures on the GPU already stay where they are (their pixels may be
-// gone); pictures `from` to `to` go onto pages of their own.
-void SpriteRenderer::AddSprites(SpriteId from, SpriteId to) {
-  std::vector<const SpriteImage*> images;
-  for (SpriteId id = from; id < to; ++id) images.push_back(Sprites::Get(id));
-  Atlas more = BuildAtlas(images, pageSize_);
-  for (const std::string& p : more.problems) Log::Line("Renderer: " + p);
-  const int firstPage = static_cast<int>(atlas_.pages.size());
-  atlas_.regions.resize(static_cast<size_t>(from));
-  for (AtlasRegion r : more.regions) {
-    if (r.valid()) r.page += firstPage;
-    atlas_.regions.push_back(r);
-  }
-  for (AtlasPage& page : more.pages) atlas_.pages.push_back(std::move(page));
-  font_ = PixelFont::FromSprites();
+  if (registry_.Load(atlas_, font_, pageSize_)) FreePages();
   UploadPages();
 }
 
 void SpriteRenderer::SetAtlas(Atlas atlas, PixelFont font) {
   atlas_ = std::move(atlas);
   font_ = std::move(font);
-  fromRegistry_ = false;
+  registry_.fromRegistry = false;
   FreePages();
   UploadPages();
 }
@@ -184,7 +152,7 @@ void SpriteRenderer::FreePages() {
 
 void SpriteRenderer::Draw(const DrawList& list, int drawableW, int drawableH) {
   stats_ = {};
-  if (fromRegistry_ && Sprites::count() != registryCount_) LoadSprites();
+  if (registry_.Stale()) LoadSprites();
   view_ = FitAspect(drawableW, drawableH, Screen::kAspect);
 
   gl_.Viewport(0, 0, drawableW, drawableH);

@@ -11,6 +11,7 @@
 #include "render/gl_functions.h"
 #include "render/pixel_font.h"
 #include "render/quad_batch.h"
+#include "render/registry_atlas.h"
 #include "render/view_mapping.h"
 
 namespace sv::render {
@@ -61,7 +62,6 @@ class SpriteRenderer {
   int pageSize() const { return pageSize_; }
 
  private:
-  void AddSprites(SpriteId from, SpriteId to);
   void UploadPages();
   void FreePages();
   bool MixedProgramReady();
@@ -95,8 +95,7 @@ class SpriteRenderer {
   std::vector<GLuint> textures_;
   Atlas atlas_;
   PixelFont font_;
-  bool fromRegistry_ = false;
-  int registryCount_ = -1;
+  RegistryAtlas registry_;
   FrameBuilder builder_;
   QuadBatch batch_;
   PixelRect view_;
