@@ -43,7 +43,7 @@ inline void Shade(uint32_t* d, uint32_t texel, uint32_t fade, uint32_t tint, con
   uint32_t a = texel >> o.alpha & 0xffu;
   uint32_t src = texel;
   if constexpr (M == QuadMode::Fade) {
-    a = lowp[a << 8 | fade];  // the colour channels times one are themselves
+    if (fade != 255) a = lowp[a << 8 | fade];  // the colour channels times one are themselves
   } else {
     a = lowp[a << 8 | (tint >> o.alpha & 0xffu)];
     src = uint32_t(lowp[(texel >> o.red & 0xffu) << 8 | (tint >> o.red & 0xffu)]) << o.red |
