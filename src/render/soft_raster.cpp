@@ -43,7 +43,7 @@ inline void Shade(uint32_t* d, uint32_t texel, uint32_t fade, uint32_t tint, con
   uint32_t a = texel >> o.alpha & 0xffu;
   uint32_t src = texel;
   if constexpr (M == QuadMode::Fade) {
-    a = lowp[a << 8 | fade];  // the colour channels times one are themselves
+    if (fade != 255) a = lowp[a << 8 | fade];  // the colour channels times one are themselves
   } else {
     a = lowp[a << 8 | (tint >> o.alpha & 0xffu)];
     src = uint32_t(lowp[(texel >> o.red & 0xffu) << 8 | (tint >> o.red & 0xffu)]) << o.red |
@@ -212,23 +212,35 @@ void SoftRaster::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
   const uint32_t tint = order_.FromRgba(a.rgba);
   const uint32_t opaque = order_.alphaMask();
   const uint8_t* lowp = soft::LowpProducts();
+  const int width = x1 - x0;
   for (int y = y0; y < y1; ++y) {
-    int64_t w0 = rowStart[0], w1 = rowStart[1], w2 = rowStart[2];
-    uint32_t* row = Row(y);
-    const double cy = y + 0.5;
-    for (int x = x0; x < x1; ++x, w0 += stepX[0], w1 += stepX[1], w2 += stepX[2]) {
-      if ((w0 | w1 | w2) < 0) continue;
-      const double cx = x + 0.5;
-      const int tu = TexelIndex(uax * cx + uay * cy + uc, page.width);
-      const int tv = TexelIndex(vax * cx + vay * cy + vc, page.height);
-      const uint32_t texel = page.texels[static_cast<ptrdiff_t>(tv) * page.width + tu];
-      switch (mode) {
-        case QuadMode::Copy: row[x] = texel | opaque; break;
-        case QuadMode::Fade: Shade<QuadMode::Fade>(row + x, texel, fade, tint, order_, lowp); break;
-        case QuadMode::Tint: Shade<QuadMode::Tint>(row + x, texel, fade, tint, order_, lowp); break;
+    // The row's span inside all three edges: edge e holds where
+    // rowStart[e] + i * stepX[e] >= 0, i counted from x0.
+    int64_t from = 0, to = width;  // [from, to)
+    for (int e = 0; e < 3 && from < to; ++e) {
+      const int64_t w = rowStart[e], s = stepX[e];
+      if (s == 0) {
+        if (w < 0) to = 0;
+      } else if (s > 0) {
+        if (w < 0) from = std::max(from, (-w + s - 1) / s);
+      } else {
+        to = w < 0 ? 0 : std::min(to, w / -s + 1);
       }
     }
     for (int e = 0; e < 3; ++e) rowStart[e] += stepY[e];
+    if (from >= to) continue;
+    uint32_t* row = Row(y) + x0;
+    const double cy = y + 0.5, cx = x0 + from + 0.5;
+    double u = uax * cx + uay * cy + uc, v = vax * cx + vay * cy + vc;
+    for (int64_t i = from; i < to; ++i, u += uax, v += vax) {
+      const uint32_t texel =
+          page.texels[static_cast<ptrdiff_t>(TexelIndex(v, page.height)) * page.width + TexelIndex(u, page.width)];
+      switch (mode) {
+        case QuadMode::Copy: row[i] = texel | opaque; break;
+        case QuadMode::Fade: Shade<QuadMode::Fade>(row + i, texel, fade, tint, order_, lowp); break;
+        case QuadMode::Tint: Shade<QuadMode::Tint>(row + i, texel, fade, tint, order_, lowp); break;
+      }
+    }
   }
 }
 

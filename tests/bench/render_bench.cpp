@@ -6,6 +6,13 @@
 //                                    the same sprites through SDL2's SDL_Renderer
 //                                    (SDL_RenderCopyEx, batching on, same atlas
 //                                    page) with its GLES2 and its GL driver
+//   BM_Frame_Soft                    the same frame drawn by our CPU renderer
+//                                    into 540x960 pixels in memory (no GL, no
+//                                    window): whole-process CPU ms per frame
+//   BM_Frame_Soft_PlayScene          the CPU renderer on the live play scene, a
+//                                    busy field (48 ships, pick-ups and bullets,
+//                                    turned, over the backdrop and the planet)
+//                                    and the HUD: collect, build, draw
 //   BM_BuildFrame_CpuOnly            our batcher's CPU side alone (no GL)
 //   BM_CollectAndBuild               the same from the live play scene: collecting
 //                                    the draw list from the objects, then the batch
@@ -42,6 +49,7 @@
 #include "platform/ui.h"
 #include "render/atlas.h"
 #include "render/frame_builder.h"
+#include "render/soft_renderer.h"
 #include "render/sprite_renderer.h"
 #include "platform/data.h"
 #include "platform/world.h"
@@ -364,6 +372,61 @@ void BM_Frame_Interleaved(benchmark::State& state) {
   state.counters["ours_draw_calls"] = renderer.lastFrame().drawCalls;
 }
 
+// The CPU renderer on the busy frame: building the batch and drawing every
+// pixel, one thread, into a target as big as the window. Presenting it
+// (SDL's shared-memory path: 0.05 ms a frame at this size) is not included.
+void BM_Frame_Soft(benchmark::State& state) {
+  BusyFrame& frame = Frame();
+  SoftRenderer renderer;
+  renderer.LoadSprites();
+  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+  const PixelTarget target{pixels.data(), kWidth, kHeight, kWidth};
+  renderer.Draw(frame.list, target);  // the pages turned into the target's order
+  double c0 = ProcessCpuSeconds();
+  for (auto _ : state) {
+    renderer.Draw(frame.list, target);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - c0) * 1e3 / static_cast<double>(state.iterations());
+  state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
+  state.counters["quads"] = renderer.lastFrame().quads;
+}
+
+void BM_Frame_Soft_PlayScene(benchmark::State& state) {
+  svtest::ResetEngine(1);
+  svtest::LoadGameData();
+  RegisterGame();
+  BootGame("GameScene");
+  sv::GameObject* om = sv::FindObject("ObjectManager");
+  ObjectManager* pools = om ? om->GetComponent<ObjectManager>() : nullptr;
+  if (!pools) return state.SkipWithError("the play scene did not boot");
+  SoftRenderer renderer;
+  renderer.LoadSprites();
+  for (int i = 0; i < 210; ++i) sv::Engine::Frame(1 / 60.f);  // the stage's banner gone
+  int placed = 0;
+  for (const char* kind : {"Enemy0", "Enemy2", "Enemy12", "ItemCoin", "ItemPower", "EnemyBulletA", "PlayerBulletA",
+                           "BossBulletB"})
+    for (int i = 0; i < 6; ++i)
+      if (sv::GameObject* o = pools->MakeObj(kind)) {
+        o->SetPosition({-2.5f + (placed % 6), 4.5f - 1.2f * (placed / 6 % 8), 0});
+        o->SetAngle(placed * 37.f);
+        ++placed;
+      }
+  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+  const PixelTarget target{pixels.data(), kWidth, kHeight, kWidth};
+  renderer.Draw(CollectDrawList(), target);
+  double c0 = ProcessCpuSeconds();
+  for (auto _ : state) {
+    renderer.Draw(CollectDrawList(), target);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - c0) * 1e3 / static_cast<double>(state.iterations());
+  state.counters["placed"] = placed;
+  state.counters["quads"] = renderer.lastFrame().quads;
+  state.counters["opaque_quads"] = renderer.lastFrame().opaqueQuads;
+  sv::Engine::Reset();
+}
+
 void BM_BuildFrame_CpuOnly(benchmark::State& state) {
   BusyFrame& frame = Frame();
   Atlas atlas = BuildAtlas(frame.images);
@@ -472,6 +535,8 @@ BENCHMARK_CAPTURE(BM_Frame_OurBatcher, gl21, desktop::ContextChoice::DesktopOnly
     ->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame_SdlRenderer, opengl, "opengl")
     ->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_Soft)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_Soft_PlayScene)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFrame_CpuOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollectAndBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Layers)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
