@@ -36,29 +36,53 @@ int TexelIndex(double t, int size) {
   return static_cast<int>(t);
 }
 
-// One pixel written by a blended mode. `tint` holds the tint's bytes in the
-// target's order; `fade` is Fade's alpha; `lowp` the shaders' products.
+// A texel as a blended mode draws it: its colour (tinted for Tint) and its
+// weight `a`. `tint` holds the tint's bytes in the target's order; `fade`
+// is Fade's alpha; `lowp` the shaders' products.
+template <QuadMode M>
+inline uint32_t Source(uint32_t texel, uint32_t fade, uint32_t tint, const PixelOrder& o, const uint8_t* lowp,
+                       uint32_t* a) {
+  *a = texel >> o.alpha & 0xffu;
+  if constexpr (M == QuadMode::Fade) {
+    if (fade != 255) *a = lowp[*a << 8 | fade];
+    return texel;  // the colour channels times one are themselves
+  } else {
+    *a = lowp[*a << 8 | (tint >> o.alpha & 0xffu)];
+    return uint32_t(lowp[(texel >> o.red & 0xffu) << 8 | (tint >> o.red & 0xffu)]) << o.red |
+           uint32_t(lowp[(texel >> o.green & 0xffu) << 8 | (tint >> o.green & 0xffu)]) << o.green |
+           uint32_t(lowp[(texel >> o.blue & 0xffu) << 8 | (tint >> o.blue & 0xffu)]) << o.blue;
+  }
+}
+
 template <QuadMode M>
 inline void Shade(uint32_t* d, uint32_t texel, uint32_t fade, uint32_t tint, const PixelOrder& o, const uint8_t* lowp) {
-  uint32_t a = texel >> o.alpha & 0xffu;
-  uint32_t src = texel;
-  if constexpr (M == QuadMode::Fade) {
-    if (fade != 255) a = lowp[a << 8 | fade];  // the colour channels times one are themselves
-  } else {
-    a = lowp[a << 8 | (tint >> o.alpha & 0xffu)];
-    src = uint32_t(lowp[(texel >> o.red & 0xffu) << 8 | (tint >> o.red & 0xffu)]) << o.red |
-          uint32_t(lowp[(texel >> o.green & 0xffu) << 8 | (tint >> o.green & 0xffu)]) << o.green |
-          uint32_t(lowp[(texel >> o.blue & 0xffu) << 8 | (tint >> o.blue & 0xffu)]) << o.blue;
-  }
+  uint32_t a = 0;
+  const uint32_t src = Source<M>(texel, fade, tint, o, lowp, &a);
   if (a == 0) return;
   const uint32_t opaque = o.alphaMask();
   *d = a == 255 ? src | opaque : soft::Blend(src, *d, a) | opaque;
 }
 
+// A row of an upright quad, run by run of pixels showing one texel (five
+// of them across a texel at the game's scale): clear ones skipped, opaque
+// ones filled, each texel worked out once.
 template <QuadMode M>
-void ShadeRow(uint32_t* d, const uint32_t* src, const int* columns, int n, uint32_t fade, uint32_t tint,
-              const PixelOrder& o, const uint8_t* lowp) {
-  for (int i = 0; i < n; ++i) Shade<M>(d + i, src[columns[i]], fade, tint, o, lowp);
+void ShadeRuns(uint32_t* d, const uint32_t* src, const SoftRaster::Run* runs, size_t count, uint32_t fade,
+               uint32_t tint, const PixelOrder& o, const uint8_t* lowp) {
+  const uint32_t opaque = o.alphaMask();
+  for (size_t r = 0; r < count; ++r) {
+    uint32_t* p = d;
+    const int n = runs[r].length;
+    d += n;
+    uint32_t a = 0;
+    const uint32_t colour = Source<M>(src[runs[r].column], fade, tint, o, lowp, &a);
+    if (a == 0) continue;
+    if (a == 255) {
+      std::fill(p, p + n, colour | opaque);
+      continue;
+    }
+    for (int k = 0; k < n; ++k) p[k] = soft::Blend(colour, p[k], a) | opaque;
+  }
 }
 
 }  // namespace
@@ -123,6 +147,10 @@ void SoftRaster::DrawUpright(const Vertex* q, const TexturePage& page, QuadMode 
     straight = straight && columns_[static_cast<size_t>(i)] == columns_[0] + i;
   }
   const int* columns = columns_.data();
+  runs_.clear();
+  for (int i = 0; i < n; ++i)
+    if (i > 0 && columns[i] == runs_.back().column) ++runs_.back().length;
+    else runs_.push_back({columns[i], 1});
   const double dv = (vb - va) / (yb - ya) * page.height;
   const uint32_t fade = alpha;
   const uint32_t tint = order_.FromRgba(q[0].rgba);
@@ -139,16 +167,18 @@ void SoftRaster::DrawUpright(const Vertex* q, const TexturePage& page, QuadMode 
         if (texelRow == lastTexelRow) {
           std::memcpy(d, Row(y - 1) + x0, static_cast<size_t>(n) * sizeof(uint32_t));
         } else if (straight) {
-          std::memcpy(d, src + columns[0], static_cast<size_t>(n) * sizeof(uint32_t));
+          // The fourth byte made opaque as it goes: a loop the compiler turns into a vector copy.
+          const uint32_t* from = src + columns[0];
+          for (int i = 0; i < n; ++i) d[i] = from[i] | opaque;
         } else {
           for (int i = 0; i < n; ++i) d[i] = src[columns[i]] | opaque;
         }
         break;
       case QuadMode::Fade:
-        ShadeRow<QuadMode::Fade>(d, src, columns, n, fade, tint, order_, lowp);
+        ShadeRuns<QuadMode::Fade>(d, src, runs_.data(), runs_.size(), fade, tint, order_, lowp);
         break;
       case QuadMode::Tint:
-        ShadeRow<QuadMode::Tint>(d, src, columns, n, fade, tint, order_, lowp);
+        ShadeRuns<QuadMode::Tint>(d, src, runs_.data(), runs_.size(), fade, tint, order_, lowp);
         break;
     }
     lastTexelRow = texelRow;
