@@ -242,8 +242,8 @@ void SoftRaster::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
   }
   const float dx01 = wx[0] - wx[1], dy01 = wy[0] - wy[1], dx20 = wx[2] - wx[0], dy20 = wy[2] - wy[0];
   const float windowArea = dx01 * dy20 - dx20 * dy01;
-  if (!(windowArea != 0)) return;
   const float perArea = 1.0f / windowArea;
+  if (!std::isfinite(perArea)) return;  // a sliver with no area in floats
   struct Plane {
     float dx, dy, at0;  // per pixel right, per pixel down, at pixel 0,0 (its centre)
     // a * b + c rounded once: the float product is exact in a double.
