@@ -173,7 +173,7 @@ void SoftRaster::DrawUpright(const Vertex* q, const TexturePage& page, QuadMode 
           const uint32_t* from = src + columns[0];
           for (int i = 0; i < n; ++i) d[i] = from[i] | opaque;
         } else {
-          for (int i = 0; i < n; ++i) d[i] = src[columns[i]] | opaque;
+          for (const Run& run : runs_) d = std::fill_n(d, run.length, src[run.column] | opaque);
         }
         break;
       case QuadMode::Fade:
