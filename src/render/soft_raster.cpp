@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include "render/soft_blend.h"
 
@@ -30,35 +31,60 @@ int64_t FirstCentreFrom(int64_t fixed) {
 int Clamp(int64_t v, int lo, int hi) { return static_cast<int>(std::clamp<int64_t>(v, lo, hi)); }
 
 // The nearest texel of a coordinate in texels, clamped to the page (NaN: the first).
-int TexelIndex(double t, int size) {
+template <class Real>
+int TexelIndex(Real t, int size) {
   if (!(t > 0)) return 0;
-  if (t >= size) return size - 1;
+  if (t >= static_cast<Real>(size)) return size - 1;
   return static_cast<int>(t);
 }
 
-// One pixel written by a blended mode. `tint` holds the tint's bytes in the
-// target's order; `fade` is Fade's alpha; `lowp` the shaders' products.
+// A texel as a blended mode draws it: its colour (tinted for Tint) and its
+// weight `a`. `tint` holds the tint's bytes in the target's order; `fade`
+// is Fade's alpha; `lowp` the shaders' products.
+template <QuadMode M>
+inline uint32_t Source(uint32_t texel, uint32_t fade, uint32_t tint, const PixelOrder& o, const uint8_t* lowp,
+                       uint32_t* a) {
+  *a = texel >> o.alpha & 0xffu;
+  if constexpr (M == QuadMode::Fade) {
+    if (fade != 255) *a = lowp[*a << 8 | fade];
+    return texel;  // the colour channels times one are themselves
+  } else {
+    *a = lowp[*a << 8 | (tint >> o.alpha & 0xffu)];
+    return uint32_t(lowp[(texel >> o.red & 0xffu) << 8 | (tint >> o.red & 0xffu)]) << o.red |
+           uint32_t(lowp[(texel >> o.green & 0xffu) << 8 | (tint >> o.green & 0xffu)]) << o.green |
+           uint32_t(lowp[(texel >> o.blue & 0xffu) << 8 | (tint >> o.blue & 0xffu)]) << o.blue;
+  }
+}
+
 template <QuadMode M>
 inline void Shade(uint32_t* d, uint32_t texel, uint32_t fade, uint32_t tint, const PixelOrder& o, const uint8_t* lowp) {
-  uint32_t a = texel >> o.alpha & 0xffu;
-  uint32_t src = texel;
-  if constexpr (M == QuadMode::Fade) {
-    if (fade != 255) a = lowp[a << 8 | fade];  // the colour channels times one are themselves
-  } else {
-    a = lowp[a << 8 | (tint >> o.alpha & 0xffu)];
-    src = uint32_t(lowp[(texel >> o.red & 0xffu) << 8 | (tint >> o.red & 0xffu)]) << o.red |
-          uint32_t(lowp[(texel >> o.green & 0xffu) << 8 | (tint >> o.green & 0xffu)]) << o.green |
-          uint32_t(lowp[(texel >> o.blue & 0xffu) << 8 | (tint >> o.blue & 0xffu)]) << o.blue;
-  }
+  uint32_t a = 0;
+  const uint32_t src = Source<M>(texel, fade, tint, o, lowp, &a);
   if (a == 0) return;
   const uint32_t opaque = o.alphaMask();
   *d = a == 255 ? src | opaque : soft::Blend(src, *d, a) | opaque;
 }
 
+// A row of an upright quad, run by run of pixels showing one texel (five
+// of them across a texel at the game's scale): clear ones skipped, opaque
+// ones filled, each texel worked out once.
 template <QuadMode M>
-void ShadeRow(uint32_t* d, const uint32_t* src, const int* columns, int n, uint32_t fade, uint32_t tint,
-              const PixelOrder& o, const uint8_t* lowp) {
-  for (int i = 0; i < n; ++i) Shade<M>(d + i, src[columns[i]], fade, tint, o, lowp);
+void ShadeRuns(uint32_t* d, const uint32_t* src, const SoftRaster::Run* runs, size_t count, uint32_t fade,
+               uint32_t tint, const PixelOrder& o, const uint8_t* lowp) {
+  const uint32_t opaque = o.alphaMask();
+  for (size_t r = 0; r < count; ++r) {
+    uint32_t* p = d;
+    const int n = runs[r].length;
+    d += n;
+    uint32_t a = 0;
+    const uint32_t colour = Source<M>(src[runs[r].column], fade, tint, o, lowp, &a);
+    if (a == 0) continue;
+    if (a == 255) {
+      std::fill(p, p + n, colour | opaque);
+      continue;
+    }
+    for (int k = 0; k < n; ++k) p[k] = soft::Blend(colour, p[k], a) | opaque;
+  }
 }
 
 }  // namespace
@@ -123,6 +149,10 @@ void SoftRaster::DrawUpright(const Vertex* q, const TexturePage& page, QuadMode 
     straight = straight && columns_[static_cast<size_t>(i)] == columns_[0] + i;
   }
   const int* columns = columns_.data();
+  runs_.clear();
+  for (int i = 0; i < n; ++i)
+    if (i > 0 && columns[i] == runs_.back().column) ++runs_.back().length;
+    else runs_.push_back({columns[i], 1});
   const double dv = (vb - va) / (yb - ya) * page.height;
   const uint32_t fade = alpha;
   const uint32_t tint = order_.FromRgba(q[0].rgba);
@@ -139,16 +169,18 @@ void SoftRaster::DrawUpright(const Vertex* q, const TexturePage& page, QuadMode 
         if (texelRow == lastTexelRow) {
           std::memcpy(d, Row(y - 1) + x0, static_cast<size_t>(n) * sizeof(uint32_t));
         } else if (straight) {
-          std::memcpy(d, src + columns[0], static_cast<size_t>(n) * sizeof(uint32_t));
+          // The fourth byte made opaque as it goes: a loop the compiler turns into a vector copy.
+          const uint32_t* from = src + columns[0];
+          for (int i = 0; i < n; ++i) d[i] = from[i] | opaque;
         } else {
-          for (int i = 0; i < n; ++i) d[i] = src[columns[i]] | opaque;
+          for (const Run& run : runs_) d = std::fill_n(d, run.length, src[run.column] | opaque);
         }
         break;
       case QuadMode::Fade:
-        ShadeRow<QuadMode::Fade>(d, src, columns, n, fade, tint, order_, lowp);
+        ShadeRuns<QuadMode::Fade>(d, src, runs_.data(), runs_.size(), fade, tint, order_, lowp);
         break;
       case QuadMode::Tint:
-        ShadeRow<QuadMode::Tint>(d, src, columns, n, fade, tint, order_, lowp);
+        ShadeRuns<QuadMode::Tint>(d, src, runs_.data(), runs_.size(), fade, tint, order_, lowp);
         break;
     }
     lastTexelRow = texelRow;
@@ -194,53 +226,84 @@ void SoftRaster::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
     stepY[e] = dx * kSub;
   }
 
-  // Texture coordinates as planes over the unsnapped corners.
-  const double ex1 = p[1].fx - p[0].fx, ey1 = p[1].fy - p[0].fy, ex2 = p[2].fx - p[0].fx, ey2 = p[2].fy - p[0].fy;
-  const double det = ex1 * ey2 - ex2 * ey1;
-  if (det == 0) return;
-  auto plane = [&](double q0, double q1, double q2, double scale, double* ax, double* ay, double* c0) {
-    const double d1 = q1 - q0, d2 = q2 - q0;
-    *ax = (d1 * ey2 - d2 * ey1) / det * scale;
-    *ay = (ex1 * d2 - ex2 * d1) / det * scale;
-    *c0 = q0 * scale - *ax * p[0].fx - *ay * p[0].fy;
+  // Texture coordinates as llvmpipe interpolates them, in single floats: the
+  // corners taken by the vertex shader to clip space and by the viewport
+  // back to window pixels (rows down), planes set up from those, and each
+  // pixel's value two fused multiply-adds from the plane's value at pixel
+  // 0,0. Where a texel's edge passes a pixel centre within a float's
+  // rounding, the same floats pick the same texel.
+  const float across = static_cast<float>(target_.width), down = static_cast<float>(target_.height);
+  float wx[3], wy[3];
+  for (int k = 0; k < 3; ++k) {
+    const float clipX = static_cast<float>(p[k].fx) * (2.0f / across) + -1.0f;
+    const float clipY = static_cast<float>(target_.height - p[k].fy) * (2.0f / down) + -1.0f;
+    wx[k] = clipX * (across / 2) + across / 2;
+    wy[k] = clipY * (-down / 2) + down / 2;
+  }
+  const float dx01 = wx[0] - wx[1], dy01 = wy[0] - wy[1], dx20 = wx[2] - wx[0], dy20 = wy[2] - wy[0];
+  const float windowArea = dx01 * dy20 - dx20 * dy01;
+  const float perArea = 1.0f / windowArea;
+  if (!std::isfinite(perArea)) return;  // a sliver with no area in floats
+  struct Plane {
+    float dx, dy, at0;  // per pixel right, per pixel down, at pixel 0,0 (its centre)
+    // a * b + c rounded once: the float product is exact in a double.
+    static float Fma(float a, float b, float c) {
+      return static_cast<float>(static_cast<double>(a) * b + c);
+    }
   };
-  double uax, uay, uc, vax, vay, vc;
-  plane(p[0].u, p[1].u, p[2].u, page.width, &uax, &uay, &uc);
-  plane(p[0].v, p[1].v, p[2].v, page.height, &vax, &vay, &vc);
+  auto plane = [&](double q0, double q1, double q2) {
+    const float a0 = static_cast<float>(q0), a01 = a0 - static_cast<float>(q1), a20 = static_cast<float>(q2) - a0;
+    Plane pl;
+    pl.dx = (a01 * dy20 - dy01 * a20) * perArea;
+    pl.dy = (a20 * dx01 - dx20 * a01) * perArea;
+    pl.at0 = a0 - (pl.dx * (wx[0] - 0.5f) + pl.dy * (wy[0] - 0.5f));
+    return pl;
+  };
+  const Plane pu = plane(p[0].u, p[1].u, p[2].u), pv = plane(p[0].v, p[1].v, p[2].v);
+  const float texelsAcross = static_cast<float>(page.width), texelsDown = static_cast<float>(page.height);
 
   const uint32_t fade = alpha;
   const uint32_t tint = order_.FromRgba(a.rgba);
   const uint32_t opaque = order_.alphaMask();
   const uint8_t* lowp = soft::LowpProducts();
   const int width = x1 - x0;
-  for (int y = y0; y < y1; ++y) {
-    // The row's span inside all three edges: edge e holds where
-    // rowStart[e] + i * stepX[e] >= 0, i counted from x0.
-    int64_t from = 0, to = width;  // [from, to)
-    for (int e = 0; e < 3 && from < to; ++e) {
-      const int64_t w = rowStart[e], s = stepX[e];
-      if (s == 0) {
-        if (w < 0) to = 0;
-      } else if (s > 0) {
-        if (w < 0) from = std::max(from, (-w + s - 1) / s);
-      } else {
-        to = w < 0 ? 0 : std::min(to, w / -s + 1);
+  // One loop for each mode, chosen once a triangle, not at every pixel.
+  auto rows = [&](auto modeTag) {
+    constexpr QuadMode kMode = decltype(modeTag)::value;
+    for (int y = y0; y < y1; ++y) {
+      // The row's span inside all three edges: edge e holds where
+      // rowStart[e] + i * stepX[e] >= 0, i counted from x0.
+      int64_t from = 0, to = width;  // [from, to)
+      for (int e = 0; e < 3 && from < to; ++e) {
+        const int64_t w = rowStart[e], s = stepX[e];
+        if (s == 0) {
+          if (w < 0) to = 0;
+        } else if (s > 0) {
+          if (w < 0) from = std::max(from, (-w + s - 1) / s);
+        } else {
+          to = w < 0 ? 0 : std::min(to, w / -s + 1);
+        }
+      }
+      for (int e = 0; e < 3; ++e) rowStart[e] += stepY[e];
+      if (from >= to) continue;
+      uint32_t* row = Row(y) + x0;
+      // The inner multiply-add is the row's own; each pixel adds the outer.
+      const float uRow = Plane::Fma(pu.dy, static_cast<float>(y), pu.at0);
+      const float vRow = Plane::Fma(pv.dy, static_cast<float>(y), pv.at0);
+      double x = x0 + static_cast<double>(from);  // whole numbers: exact as floats
+      for (int64_t i = from; i < to; ++i, x += 1) {
+        const int tu = TexelIndex(static_cast<float>(pu.dx * x + uRow) * texelsAcross, page.width);
+        const int tv = TexelIndex(static_cast<float>(pv.dx * x + vRow) * texelsDown, page.height);
+        const uint32_t texel = page.texels[static_cast<ptrdiff_t>(tv) * page.width + tu];
+        if constexpr (kMode == QuadMode::Copy) row[i] = texel | opaque;
+        else Shade<kMode>(row + i, texel, fade, tint, order_, lowp);
       }
     }
-    for (int e = 0; e < 3; ++e) rowStart[e] += stepY[e];
-    if (from >= to) continue;
-    uint32_t* row = Row(y) + x0;
-    const double cy = y + 0.5, cx = x0 + from + 0.5;
-    double u = uax * cx + uay * cy + uc, v = vax * cx + vay * cy + vc;
-    for (int64_t i = from; i < to; ++i, u += uax, v += vax) {
-      const uint32_t texel =
-          page.texels[static_cast<ptrdiff_t>(TexelIndex(v, page.height)) * page.width + TexelIndex(u, page.width)];
-      switch (mode) {
-        case QuadMode::Copy: row[i] = texel | opaque; break;
-        case QuadMode::Fade: Shade<QuadMode::Fade>(row + i, texel, fade, tint, order_, lowp); break;
-        case QuadMode::Tint: Shade<QuadMode::Tint>(row + i, texel, fade, tint, order_, lowp); break;
-      }
-    }
+  };
+  switch (mode) {
+    case QuadMode::Copy: rows(std::integral_constant<QuadMode, QuadMode::Copy>{}); break;
+    case QuadMode::Fade: rows(std::integral_constant<QuadMode, QuadMode::Fade>{}); break;
+    case QuadMode::Tint: rows(std::integral_constant<QuadMode, QuadMode::Tint>{}); break;
   }
 }
 

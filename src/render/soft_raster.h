@@ -41,6 +41,11 @@ class SoftRaster {
   void Draw(const Vertex* quads, int quadCount, const TexturePage& page, QuadMode mode, uint8_t alpha);
   const PixelOrder& order() const { return order_; }
 
+  struct Run {
+    int column;  // of the page
+    int length;  // pixels
+  };
+
  private:
   void DrawUpright(const Vertex* q, const TexturePage& page, QuadMode mode, uint8_t alpha);
   void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const TexturePage& page, QuadMode mode,
@@ -51,6 +56,7 @@ class SoftRaster {
   PixelOrder order_;
   PixelClip clip_;
   std::vector<int> columns_;  // scratch: one texel column per pixel column of a quad
+  std::vector<Run> runs_;     // scratch: the same, pixels showing one texel column together
 };
 
 }  // namespace sv::render

@@ -13,6 +13,9 @@
 //                                    busy field (48 ships, pick-ups and bullets,
 //                                    turned, over the backdrop and the planet)
 //                                    and the HUD: collect, build, draw
+//   BM_Frame_Gl_PlayScene            the same frame through the GL renderer in a
+//                                    window, swapped: whole-process CPU and wall
+//                                    ms per frame (llvmpipe's threads included)
 //   BM_BuildFrame_CpuOnly            our batcher's CPU side alone (no GL)
 //   BM_CollectAndBuild               the same from the live play scene: collecting
 //                                    the draw list from the objects, then the batch
@@ -392,26 +395,36 @@ void BM_Frame_Soft(benchmark::State& state) {
   state.counters["quads"] = renderer.lastFrame().quads;
 }
 
-void BM_Frame_Soft_PlayScene(benchmark::State& state) {
+// The live play scene with a busy field: the stage's banner gone, 48 ships,
+// pick-ups and bullets placed over the backdrop and the planet, each turned
+// 37 degrees more than the last. Null when the scene did not boot.
+ObjectManager* BootBusyPlayScene(int* placed) {
   svtest::ResetEngine(1);
   svtest::LoadGameData();
   RegisterGame();
   BootGame("GameScene");
   sv::GameObject* om = sv::FindObject("ObjectManager");
   ObjectManager* pools = om ? om->GetComponent<ObjectManager>() : nullptr;
-  if (!pools) return state.SkipWithError("the play scene did not boot");
-  SoftRenderer renderer;
-  renderer.LoadSprites();
-  for (int i = 0; i < 210; ++i) sv::Engine::Frame(1 / 60.f);  // the stage's banner gone
-  int placed = 0;
+  if (!pools) return nullptr;
+  for (int i = 0; i < 210; ++i) sv::Engine::Frame(1 / 60.f);
+  *placed = 0;
   for (const char* kind : {"Enemy0", "Enemy2", "Enemy12", "ItemCoin", "ItemPower", "EnemyBulletA", "PlayerBulletA",
                            "BossBulletB"})
     for (int i = 0; i < 6; ++i)
       if (sv::GameObject* o = pools->MakeObj(kind)) {
-        o->SetPosition({-2.5f + (placed % 6), 4.5f - 1.2f * (placed / 6 % 8), 0});
-        o->SetAngle(placed * 37.f);
-        ++placed;
+        o->SetPosition({-2.5f + (*placed % 6), 4.5f - 1.2f * (*placed / 6 % 8), 0});
+        o->SetAngle(*placed * 37.f);
+        ++*placed;
       }
+  return pools;
+}
+
+// That frame drawn by the CPU renderer: collect, build, draw every pixel.
+void BM_Frame_Soft_PlayScene(benchmark::State& state) {
+  int placed = 0;
+  if (!BootBusyPlayScene(&placed)) return state.SkipWithError("the play scene did not boot");
+  SoftRenderer renderer;
+  renderer.LoadSprites();
   std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
   const PixelTarget target{pixels.data(), kWidth, kHeight, kWidth};
   renderer.Draw(CollectDrawList(), target);
@@ -425,6 +438,41 @@ void BM_Frame_Soft_PlayScene(benchmark::State& state) {
   state.counters["quads"] = renderer.lastFrame().quads;
   state.counters["opaque_quads"] = renderer.lastFrame().opaqueQuads;
   sv::Engine::Reset();
+}
+
+// The same frame drawn by the GL renderer in a window (GL ES 2, vsync off),
+// some frames in as the game draws it, swapped each frame.
+void BM_Frame_Gl_PlayScene(benchmark::State& state) {
+  VideoSession video;
+  if (!video.up) return state.SkipWithError("no display: run under xvfb-run");
+  std::string error;
+  auto win = desktop::OpenGlWindow("render_bench", kWidth, kHeight, 0, &error, desktop::ContextChoice::EsOnly);
+  if (!win) return state.SkipWithError(error.c_str());
+  SDL_GL_SetSwapInterval(0);
+  {
+    SpriteRenderer renderer(win->gl);
+    if (!renderer.Init(&error)) return state.SkipWithError(error.c_str());
+    int placed = 0;
+    if (!BootBusyPlayScene(&placed)) return state.SkipWithError("the play scene did not boot");
+    renderer.LoadSprites();
+    for (int i = 0; i < 10; ++i) {
+      renderer.Draw(CollectDrawList(), kWidth, kHeight);
+      SDL_GL_SwapWindow(win->window);
+    }
+    double c0 = ProcessCpuSeconds();
+    auto w0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      renderer.Draw(CollectDrawList(), kWidth, kHeight);
+      SDL_GL_SwapWindow(win->window);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - c0) * 1e3 / frames;
+    state.counters["wall_ms_per_frame"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count() * 1e3 / frames;
+    state.counters["placed"] = placed;
+    state.counters["quads"] = renderer.lastFrame().quads;
+    sv::Engine::Reset();
+  }
 }
 
 void BM_BuildFrame_CpuOnly(benchmark::State& state) {
@@ -537,6 +585,7 @@ BENCHMARK_CAPTURE(BM_Frame_SdlRenderer, opengl, "opengl")
     ->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_Soft)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_Soft_PlayScene)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_Gl_PlayScene)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFrame_CpuOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollectAndBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Layers)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);

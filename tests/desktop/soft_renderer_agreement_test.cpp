@@ -108,13 +108,15 @@ class SoftAgainstGl : public test::GameWindowTest, public ::testing::WithParamIn
     return d;
   }
   // At most `beyond1` pixels with a channel more than 1 apart, `pixels` apart at all.
-  // The blending is llvmpipe's to the bit (the same products and roundings)
-  // and upright quads land on the same pixels and texels, so what is left:
-  // - A turned quad's texture coordinates: llvmpipe interpolates them in
-  //   single floats, we in doubles. Where a texel's edge passes within a
-  //   float's rounding of a pixel centre, the two take neighbouring texels.
-  //   At 45 degrees (the title's station) a texel edge runs through a whole
-  //   diagonal of centres, so such pixels come in lines of a few.
+  // The blending is llvmpipe's to the bit (the same products and roundings),
+  // upright quads land on the same pixels and texels, and turned quads take
+  // their texture coordinates through single floats as llvmpipe does. What
+  // is left:
+  // - Where a texel's edge passes a pixel centre within a float's rounding,
+  //   our floats and llvmpipe's (whose every step we do not repeat, e.g. how
+  //   it works a block's pixels from its corner) can pick neighbouring
+  //   texels. At 45 degrees (the title's station) one texel edge runs
+  //   through a whole diagonal of centres, so these come in short lines.
   // - GL mixes the planet into the backdrop in one pass once the game has
   //   drawn some frames, to within 1 of blending it over, which we do.
   // A fault (a pixel off, a flip, a wrong order or blend) shows on thousands.
@@ -134,7 +136,7 @@ class SoftAgainstGl : public test::GameWindowTest, public ::testing::WithParamIn
 TEST_P(SoftAgainstGl, TheTitle) {
   Boot("Title");
   Run(1.5f);
-  ExpectAgreement("title", 150, 150);  // measured: 128, or 91 with bars, all on the station
+  ExpectAgreement("title", 25, 25);  // measured: none, or 21 with bars, all on the station
 }
 
 TEST_P(SoftAgainstGl, ABusyPlayField) {
@@ -143,7 +145,7 @@ TEST_P(SoftAgainstGl, ABusyPlayField) {
   Run(3.5f);
   ASSERT_GT(PlaceBusyField(), 40);
   Engine::Frame(1 / 60.f);
-  ExpectAgreement("play", 8, 420);  // measured: 2 beyond 1 (turned sprites), 386 by 1 (the planet)
+  ExpectAgreement("play", 4, 400);  // measured: 1 or 2 beyond 1 (turned sprites), 386 by 1 (the planet)
 }
 
 TEST_P(SoftAgainstGl, TheResultsPanel) {

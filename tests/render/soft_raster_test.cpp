@@ -129,6 +129,49 @@ TEST(SoftRaster, EdgesThroughPixelCentresFollowTheTopLeftRule) {
   }
 }
 
+// The upright path (texel columns worked out once a quad, runs of pixels
+// showing one texel filled, skipped or blended together) draws what the
+// edge functions draw for the same quad named from another corner: a
+// picture with clear, opaque and translucent texels, at several sizes,
+// mirrored, in every mode, over a background that shows every blend.
+TEST(SoftRaster, TheUprightPathDrawsWhatTheTurnedPathDraws) {
+  Page page = Numbered(5, 4);
+  const uint8_t alphas[] = {0, 255, 128, 37, 255, 0, 200};
+  for (size_t i = 0; i < page.texels.size(); ++i)
+    page.texels[i] = (page.texels[i] & 0x00ffffffu) | uint32_t(alphas[i % 7]) << 24;
+  const Page under = Numbered(40, 30);
+  struct Case {
+    float x, y, scale;
+    std::array<float, 4> uv;
+  } cases[] = {
+      {3, 2, 1, {0, 0, 1, 1}},       {1, 4, 2, {0, 0, 1, 1}},     {0.25f, 1.25f, 3, {1, 0, 0, 1}},
+      {-4, -3, 5, {0, 0, 1, 1}},     {9, 8, 5, {0, 1, 1, 0}},     {2.25f, 0.25f, 3, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases)
+    for (QuadMode mode : {QuadMode::Copy, QuadMode::Fade, QuadMode::Tint}) {
+      Frame upright(40, 30), turned(40, 30);
+      for (Frame* f : {&upright, &turned})
+        for (int y = 0; y < 30; ++y)
+          for (int x = 0; x < 40; ++x) f->At(x, y) = under.texels[static_cast<size_t>(y * 40 + x)];
+      const QuadBatch b = Box(c.x, c.y, c.x + 5 * c.scale, c.y + 4 * c.scale, c.uv, Rgba(200, 90, 255, 170));
+      const std::vector<Vertex>& v = b.vertices();
+      const Vertex named[4] = {v[1], v[2], v[3], v[0]};  // bottom right first: not the upright layout
+      SoftRaster r;
+      ASSERT_TRUE(r.Begin(upright.Target(), {0, 0, 40, 30}));
+      r.Draw(v.data(), 1, page.View(), mode, 140);
+      ASSERT_TRUE(r.Begin(turned.Target(), {0, 0, 40, 30}));
+      r.Draw(named, 1, page.View(), mode, 140);
+      int differ = 0, changed = 0;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+          differ += upright.At(x, y) != turned.At(x, y);
+          changed += upright.At(x, y) != under.texels[static_cast<size_t>(y * 40 + x)];
+        }
+      EXPECT_EQ(differ, 0) << "at " << c.x << "," << c.y << " x" << c.scale << ", mode " << static_cast<int>(mode);
+      EXPECT_GT(changed, 0);
+    }
+}
+
 // A turned quad covers exactly the pixels whose centres lie inside it, and
 // its two triangles blend the shared diagonal once: at half strength over
 // black every pixel it covers is the same grey.
