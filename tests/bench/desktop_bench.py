@@ -87,6 +87,8 @@ class Game:
             cmd += ["--scene", args.scene]
         if args.resources:
             cmd += ["--resources", args.resources]
+        if args.renderer:
+            cmd += ["--renderer", args.renderer]
         cores = args.cores
         self.log_path = self.work + "/log.txt"
         self.log = open(self.log_path, "w")
@@ -220,6 +222,7 @@ def main():
     p.add_argument("parts", nargs="*", metavar="PART", help="startup, memory or paused (default: all three)")
     p.add_argument("--resources")
     p.add_argument("--cores", help="run the game on these CPUs only, e.g. 0,1")
+    p.add_argument("--renderer", help="the game's --renderer (auto, gl or software; builds that have it)")
     p.add_argument("--runs", type=int, default=12, help="startup runs")
     p.add_argument("--mem-runs", type=int, default=3, help="memory and paused runs")
     p.add_argument("--play-seconds", type=float, default=60)
