@@ -138,6 +138,9 @@ bench: bench-deps web web-test-deps
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil startup --cores 0,1 --resources resources
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil startup --warm-cache --resources resources
 	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil startup --warm-cache --cores 0,1 --resources resources
+	python3 tests/bench/desktop_bench.py ./$(BENCHB)/starveil memory startup --renderer gl --resources resources
+	bash tests/bench/play_cpu.sh ./$(BENCHB)/starveil 1 60 --seed 1 --autoplay
+	bash tests/bench/play_cpu.sh ./$(BENCHB)/starveil 1 60 --seed 1 --autoplay --renderer gl
 	node tests/bench/browser_bench.mjs $(WEBB)/site
 
 clean:
