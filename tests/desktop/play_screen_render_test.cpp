@@ -75,22 +75,6 @@ class PlayScreenRender : public test::GameWindowTest {
     r.Draw(CollectDrawList(), kW, kH);
     pixels_ = render::ReadPixelsTopDown(win_->gl, kW, kH);
   }
-  // Ships, pick-ups and bullets of every kind over the field, each turned
-  // `turn` degrees more than the last.
-  int PlaceBusyField(float turn) {
-    ObjectManager* pools = FindObject("ObjectManager")->GetComponent<ObjectManager>();
-    if (!pools) return 0;
-    int placed = 0;
-    for (const char* kind : {"Enemy0", "Enemy2", "Enemy12", "ItemCoin", "ItemPower", "EnemyBulletA", "PlayerBulletA",
-                             "BossBulletB"})
-      for (int i = 0; i < 6; ++i)
-        if (GameObject* o = pools->MakeObj(kind)) {
-          o->SetPosition({-2.5f + (placed % 6), 4.5f - 1.2f * (placed / 6 % 8), 0});
-          o->SetAngle(placed * turn);
-          ++placed;
-        }
-    return placed;
-  }
   void Keep(const char* name) const {
     if (const char* dir = std::getenv("STARVEIL_SHOT_DIR")) {
       std::string error;

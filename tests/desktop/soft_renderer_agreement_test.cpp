@@ -49,22 +49,6 @@ class SoftAgainstGl : public test::GameWindowTest, public ::testing::WithParamIn
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) Engine::Frame(1 / 60.f);
   }
-  // Ships, pick-ups and bullets of every kind over the field, each turned
-  // 37 degrees more than the last.
-  int PlaceBusyField() {
-    ObjectManager* pools = FindObject("ObjectManager")->GetComponent<ObjectManager>();
-    if (!pools) return 0;
-    int placed = 0;
-    for (const char* kind : {"Enemy0", "Enemy2", "Enemy12", "ItemCoin", "ItemPower", "EnemyBulletA", "PlayerBulletA",
-                             "BossBulletB"})
-      for (int i = 0; i < 6; ++i)
-        if (GameObject* o = pools->MakeObj(kind)) {
-          o->SetPosition({-2.5f + (placed % 6) + 0.37f * i, 4.5f - 1.2f * (placed / 6 % 8), 0});
-          o->SetAngle(placed * 37.f);
-          ++placed;
-        }
-    return placed;
-  }
 
   struct Differences {
     int pixels = 0;   // with any channel off
@@ -143,7 +127,7 @@ TEST_P(SoftAgainstGl, ABusyPlayField) {
   Boot("GameScene");
   GameManager::instance.get()->spawnEnd = true;
   Run(3.5f);
-  ASSERT_GT(PlaceBusyField(), 40);
+  ASSERT_GT(PlaceBusyField(37, 0.37f), 40);
   Engine::Frame(1 / 60.f);
   ExpectAgreement("play", 4, 400);  // measured: 1 or 2 beyond 1 (turned sprites), 386 by 1 (the planet)
 }

@@ -8,34 +8,18 @@
 #include "desktop/render_fixtures.h"
 #include "render/quad_batch.h"
 #include "render/soft_raster.h"
+#include "render/guarded_frame.h"
 
 namespace sv::render {
 namespace {
 
 using test::Rgba;
-constexpr uint32_t kGuard = 0x5a5a5a5au;
+using test::kGuard;
 constexpr uint32_t kBlack = 0xff000000u;  // bytes R,G,B,A
 
-// A target of w x h inside a frame of guard pixels, bytes R,G,B,A.
-struct Frame {
-  static constexpr int kBorder = 3;
-  int w, h, pitch;
-  std::vector<uint32_t> memory;
-  Frame(int w, int h, uint32_t fill = kBlack) : w(w), h(h), pitch(w + 2 * kBorder) {
-    memory.assign(static_cast<size_t>(pitch) * (h + 2 * kBorder), kGuard);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) At(x, y) = fill;
-  }
-  uint32_t& At(int x, int y) { return memory[static_cast<size_t>((y + kBorder) * pitch + x + kBorder)]; }
-  PixelTarget Target() { return {&At(0, 0), w, h, pitch, 0, 8, 16}; }
-  int GuardsChanged() const {
-    int changed = 0;
-    for (int y = -kBorder; y < h + kBorder; ++y)
-      for (int x = -kBorder; x < w + kBorder; ++x)
-        if (x < 0 || y < 0 || x >= w || y >= h)
-          changed += memory[static_cast<size_t>((y + kBorder) * pitch + x + kBorder)] != kGuard;
-    return changed;
-  }
+// A target of w x h inside a frame of guard pixels, black unless said.
+struct Frame : test::GuardedFrame {
+  Frame(int w, int h, uint32_t fill = kBlack) : GuardedFrame(w, h, fill) {}
 };
 
 struct Page {

@@ -8,32 +8,18 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "render/soft_renderer.h"
+#include "render/guarded_frame.h"
 
 namespace sv::render {
 namespace {
 
 using test::Rgba;
-constexpr uint32_t kGuard = 0x5a5a5a5au, kMagenta = 0xffff00ffu;
+using test::kGuard;
+constexpr uint32_t kMagenta = 0xffff00ffu;
 
-struct Frame {
-  static constexpr int kBorder = 2;
-  int w, h, pitch;
-  std::vector<uint32_t> memory;
-  Frame(int w, int h) : w(w), h(h), pitch(w + 2 * kBorder) {
-    memory.assign(static_cast<size_t>(pitch) * (h + 2 * kBorder), kGuard);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) At(x, y) = kMagenta;
-  }
-  uint32_t& At(int x, int y) { return memory[static_cast<size_t>((y + kBorder) * pitch + x + kBorder)]; }
-  PixelTarget Target(int red = 0, int green = 8, int blue = 16) { return {&At(0, 0), w, h, pitch, red, green, blue}; }
-  int GuardsChanged() const {
-    int changed = 0;
-    for (int y = -kBorder; y < h + kBorder; ++y)
-      for (int x = -kBorder; x < w + kBorder; ++x)
-        if (x < 0 || y < 0 || x >= w || y >= h)
-          changed += memory[static_cast<size_t>((y + kBorder) * pitch + x + kBorder)] != kGuard;
-    return changed;
-  }
+// A target inside guard pixels, magenta where nothing was drawn.
+struct Frame : test::GuardedFrame {
+  Frame(int w, int h) : GuardedFrame(w, h, kMagenta) {}
 };
 
 // A canvas image over the whole 9:16 view, and a smaller one over it.
