@@ -58,6 +58,7 @@
 #include "platform/world.h"
 #include "pools/object_manager.h"
 #include "scenes/boot.h"
+#include "support/busy_field.h"
 #include "support/harness.h"
 
 namespace {
@@ -407,15 +408,7 @@ ObjectManager* BootBusyPlayScene(int* placed) {
   ObjectManager* pools = om ? om->GetComponent<ObjectManager>() : nullptr;
   if (!pools) return nullptr;
   for (int i = 0; i < 210; ++i) sv::Engine::Frame(1 / 60.f);
-  *placed = 0;
-  for (const char* kind : {"Enemy0", "Enemy2", "Enemy12", "ItemCoin", "ItemPower", "EnemyBulletA", "PlayerBulletA",
-                           "BossBulletB"})
-    for (int i = 0; i < 6; ++i)
-      if (sv::GameObject* o = pools->MakeObj(kind)) {
-        o->SetPosition({-2.5f + (*placed % 6), 4.5f - 1.2f * (*placed / 6 % 8), 0});
-        o->SetAngle(*placed * 37.f);
-        ++*placed;
-      }
+  *placed = svtest::PlaceBusyField(*pools, 37);
   return pools;
 }
 

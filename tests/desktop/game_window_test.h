@@ -18,6 +18,7 @@
 #include "platform/store.h"
 #include "platform/world.h"
 #include "pools/object_manager.h"
+#include "support/busy_field.h"
 #include "render/sprite_renderer.h"
 #include "scenes/boot.h"
 
@@ -49,22 +50,11 @@ class GameWindowTest : public ::testing::Test {
     BootGame("GameScene");
     renderer_->LoadSprites();
   }
-  // Ships, pick-ups and bullets of every kind over the booted play field,
-  // each turned `turn` degrees more than the last; the six of a kind in a
-  // row each `stagger` units further right. How many were placed.
+  // Ships, pick-ups and bullets of every kind over the booted play field
+  // (see svtest::PlaceBusyField). How many were placed.
   int PlaceBusyField(float turn, float stagger = 0) {
     ObjectManager* pools = FindObject("ObjectManager")->GetComponent<ObjectManager>();
-    if (!pools) return 0;
-    int placed = 0;
-    for (const char* kind : {"Enemy0", "Enemy2", "Enemy12", "ItemCoin", "ItemPower", "EnemyBulletA", "PlayerBulletA",
-                             "BossBulletB"})
-      for (int i = 0; i < 6; ++i)
-        if (GameObject* o = pools->MakeObj(kind)) {
-          o->SetPosition({-2.5f + (placed % 6) + stagger * i, 4.5f - 1.2f * (placed / 6 % 8), 0});
-          o->SetAngle(placed * turn);
-          ++placed;
-        }
-    return placed;
+    return pools ? svtest::PlaceBusyField(*pools, turn, stagger) : 0;
   }
   void TearDown() override {
     Engine::Reset();

@@ -274,7 +274,7 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
     else
       pixelsFailed(why);
   }, noDraw;
-  long shown = 0;  // frames presented
+  bool shownOne = false;  // a frame presented already
   const double start = Seconds();
   double last = start;
   float lastFrame = 0;  // the time the last engine frame took
@@ -381,8 +381,8 @@ int RunDesktop(const DesktopOptions& opt, const std::function<void()>& bootGame)
         pixelsFailed(why);
       frameLog.Presented(paused);
       redraw = false;
-      ++shown;
-      if (gpu ? gpu->lastFrame().firstDraws > 0 : shown == 1) ReturnFreedHeap();
+      if (gpu ? gpu->lastFrame().firstDraws > 0 : !shownOne) ReturnFreedHeap();
+      shownOne = true;
     }
     if (!soundStarted) {
       soundStarted = true;
